@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "colour.h"
+#include "rect.h"
+
+namespace scene {
+
+struct TFont {
+    std::string Name = "MS Sans Serif";
+    int Height = -11;  // negative: character height in pixels, as the layouts give it
+    TColor Color = clWindowText;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+
+    friend bool operator==(const TFont&, const TFont&) = default;
+};
+
+struct Size {
+    int Width = 0;
+    int Height = 0;
+    friend constexpr bool operator==(const Size&, const Size&) = default;
+};
+
+// Where the scene draws. Coordinates are the water panel's; system colours are
+// resolved by the canvas when it draws.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    // Replaces the clip; nothing outside it may change until the next call.
+    virtual void SetClip(const Rect& clip) = 0;
+    virtual void FillRect(const Rect& box, TColor color) = 0;
+    // One line, left-aligned at (x, y), no background. "&" underlines the next
+    // letter and is not shown; "&&" shows one "&".
+    virtual void DrawText(int x, int y, std::string_view caption, const TFont& font) = 0;
+};
+
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    // Width of the caption on one line and one line height of the font.
+    virtual Size TextExtent(std::string_view caption, const TFont& font) const = 0;
+};
+
+}  // namespace scene

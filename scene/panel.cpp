@@ -1,0 +1,55 @@
+#include "panel.h"
+
+namespace scene {
+
+void TPanel::SetBounds(const Rect& box) {
+    if (box == box_) return;
+    box_ = box;
+    Invalidate(ClientRect());
+}
+
+void TPanel::SetColor(TColor color) {
+    if (color == color_) return;
+    color_ = color;
+    Invalidate(ClientRect());
+}
+
+void TPanel::Add(TElement& element) {
+    element.parent_ = this;
+    elements_.push_back(&element);
+    if (element.Visible()) Invalidate(element.BoundsRect());
+}
+
+void TPanel::Invalidate(const Rect& area) const {
+    if (sink_ == nullptr) return;
+    const Rect clipped = area.Intersected(ClientRect());
+    if (!clipped.IsEmpty()) sink_->Invalidate(clipped);
+}
+
+void TPanel::PaintBackground(Canvas& canvas) const {
+    const int w = box_.Width;
+    const int h = box_.Height;
+    // Raised frame: light on the left and top, shadow on the right and bottom,
+    // the top-right and bottom-left corners in shadow.
+    canvas.FillRect({0, 0, w - 1, 1}, clBtnHighlight);
+    canvas.FillRect({0, 1, 1, h - 2}, clBtnHighlight);
+    canvas.FillRect({w - 1, 0, 1, h}, clBtnShadow);
+    canvas.FillRect({0, h - 1, w - 1, 1}, clBtnShadow);
+    canvas.FillRect({1, 1, w - 2, h - 2}, color_);
+}
+
+void TPanel::Paint(Canvas& canvas, const Rect& area) const {
+    const Rect dirty = area.Intersected(ClientRect());
+    if (dirty.IsEmpty()) return;
+    canvas.SetClip(dirty);
+    PaintBackground(canvas);
+    for (const TElement* element : elements_) {
+        if (!element->Visible()) continue;
+        const Rect clip = dirty.Intersected(element->BoundsRect());
+        if (clip.IsEmpty()) continue;
+        canvas.SetClip(clip);
+        element->Paint(canvas);
+    }
+}
+
+}  // namespace scene

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "canvas.h"
+#include "element.h"
+
+namespace scene {
+
+// Receives the areas, in panel coordinates, that must be redrawn.
+class RedrawSink {
+public:
+    virtual ~RedrawSink() = default;
+    virtual void Invalidate(const Rect& area) = 0;
+};
+
+// The water: a raised frame, a colour, and an ordered list of elements drawn over it.
+class TPanel {
+public:
+    TPanel() = default;
+    TPanel(const TPanel&) = delete;
+    TPanel& operator=(const TPanel&) = delete;
+
+    int Left() const { return box_.Left; }
+    int Top() const { return box_.Top; }
+    int Width() const { return box_.Width; }
+    int Height() const { return box_.Height; }
+    // The panel's box on its window.
+    const Rect& BoundsRect() const { return box_; }
+    // The panel's own area in its coordinates, where elements are drawn.
+    Rect ClientRect() const { return {0, 0, box_.Width, box_.Height}; }
+
+    void SetLeft(int left) { SetBounds({left, box_.Top, box_.Width, box_.Height}); }
+    void SetTop(int top) { SetBounds({box_.Left, top, box_.Width, box_.Height}); }
+    void SetWidth(int width) { SetBounds({box_.Left, box_.Top, width, box_.Height}); }
+    void SetHeight(int height) { SetBounds({box_.Left, box_.Top, box_.Width, height}); }
+    void SetBounds(const Rect& box);
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+
+    // Appends an element to the drawing order; the panel does not own it.
+    void Add(TElement& element);
+    const std::vector<TElement*>& Elements() const { return elements_; }
+
+    void SetRedrawSink(RedrawSink* sink) { sink_ = sink; }
+    // Marks an area, clipped to the panel, for redrawing.
+    void Invalidate(const Rect& area) const;
+
+    // Draws the frame, the water and every visible element meeting the area.
+    void Paint(Canvas& canvas, const Rect& area) const;
+
+private:
+    void PaintBackground(Canvas& canvas) const;
+
+    Rect box_{0, 0, 185, 41};
+    TColor color_ = clBtnFace;
+    std::vector<TElement*> elements_;
+    RedrawSink* sink_ = nullptr;
+};
+
+}  // namespace scene

@@ -1,0 +1,45 @@
+#include "application.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <exception>
+
+#include "fonts.h"
+
+QString ApplicationTitleFor(const QString& executablePath) {
+    QString name = QFileInfo(executablePath).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) name.truncate(dot);
+    if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
+    return name;
+}
+
+QString ErrorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
+    return message;
+}
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), title_(ApplicationTitleFor(applicationFilePath())) {
+    setDesktopFileName(QStringLiteral("aquarium"));
+    setWindowIcon(QIcon(QStringLiteral(":/aquarium.xpm")));
+    toolkit::InstallFontSubstitutes();
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowException(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowException(QStringLiteral("Unknown error"));
+    }
+    return true;
+}
+
+void TApplication::ShowException(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(message), QMessageBox::Ok,
+                    activeWindow());
+    box.exec();
+}

@@ -1,0 +1,33 @@
+#include "layout.h"
+
+#include <QFont>
+#include <QVariant>
+#include <QWidget>
+#include <cstdlib>
+
+namespace toolkit {
+namespace {
+
+void ApplyFontHeight(QWidget* widget) {
+    const QVariant height = widget->property("fontHeight");
+    if (!height.isValid()) return;
+    QFont font = widget->font();
+    font.setPixelSize(std::abs(height.toInt()));
+    widget->setFont(font);
+}
+
+}  // namespace
+
+void ApplyLayoutProperties(QWidget* window) {
+    // Parents first, so that a child's own height wins over the one it inherits.
+    ApplyFontHeight(window);
+    for (QWidget* child : window->findChildren<QWidget*>()) ApplyFontHeight(child);
+
+    const QVariant left = window->property("designLeft");
+    const QVariant top = window->property("designTop");
+    if (left.isValid() && top.isValid()) window->move(left.toInt(), top.toInt());
+
+    if (window->property("fitted").toBool()) window->setFixedSize(window->size());
+}
+
+}  // namespace toolkit

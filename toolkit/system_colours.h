@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+
+#include "scene/colour.h"
+
+namespace toolkit {
+
+// A plain colour as is; a system colour looked up in the palette, which stands in
+// for the desktop's table of user-interface colours.
+QColor ToQColor(scene::TColor color, const QPalette& palette);
+
+}  // namespace toolkit

@@ -1,0 +1,25 @@
+#include "timer_service.h"
+
+#include <QTimerEvent>
+#include <chrono>
+#include <utility>
+
+bool QtTimerService::Start(std::uint32_t intervalMs, std::function<void()> onTick) {
+    Stop();
+    timerId_ = startTimer(std::chrono::milliseconds(intervalMs), Qt::PreciseTimer);
+    if (timerId_ == 0) return false;
+    onTick_ = std::move(onTick);
+    return true;
+}
+
+void QtTimerService::Stop() {
+    if (timerId_ != 0) killTimer(timerId_);
+    timerId_ = 0;
+}
+
+void QtTimerService::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != timerId_ || !onTick_) return;
+    // The handler may stop or restart this timer; it runs from its own copy.
+    const auto tick = onTick_;
+    tick();
+}

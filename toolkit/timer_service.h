@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+#include "scene/swim_clock.h"
+
+// Ticks from Qt's event loop. A precise timer keeps the period to about a
+// millisecond and does not drift; a coarse one may be late by up to 5%.
+// A timer is held only while the clock runs.
+class QtTimerService final : public QObject, public scene::TimerService {
+public:
+    explicit QtTimerService(QObject* parent = nullptr) : QObject(parent) {}
+    ~QtTimerService() override { Stop(); }
+
+    bool Start(std::uint32_t intervalMs, std::function<void()> onTick) override;
+    void Stop() override;
+    bool IsRunning() const { return timerId_ != 0; }
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    int timerId_ = 0;
+    std::function<void()> onTick_;
+};

@@ -1,0 +1,40 @@
+#include "water_panel.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "qt_canvas.h"
+
+WaterPanel::WaterPanel(QWidget* parent) : QWidget(parent) {
+    // Every pixel is painted each time, so Qt need not clear the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+WaterPanel::~WaterPanel() {
+    if (panel_ != nullptr) panel_->SetRedrawSink(nullptr);
+}
+
+void WaterPanel::SetScene(scene::TPanel& panel) {
+    if (panel_ != nullptr) panel_->SetRedrawSink(nullptr);
+    panel_ = &panel;
+    const scene::Rect& box = panel.BoundsRect();
+    setGeometry(box.Left, box.Top, box.Width, box.Height);
+    panel.SetRedrawSink(this);
+    update();
+}
+
+void WaterPanel::Invalidate(const scene::Rect& area) {
+    update(area.Left, area.Top, area.Width, area.Height);
+}
+
+void WaterPanel::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (panel_ == nullptr) {
+        painter.fillRect(event->rect(), palette().color(QPalette::Window));
+        return;
+    }
+    toolkit::QtCanvas canvas(painter, palette());
+    const QRect r = event->rect();
+    panel_->Paint(canvas, {r.x(), r.y(), r.width(), r.height()});
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+#include "scene/panel.h"
+
+// The water panel on the main window: paints the scene's panel and turns its redraw
+// marks into update(QRect), which Qt merges so that all the changes of one handler
+// reach the screen in one paint.
+class WaterPanel final : public QWidget, public scene::RedrawSink {
+    Q_OBJECT
+public:
+    explicit WaterPanel(QWidget* parent = nullptr);
+    ~WaterPanel() override;
+
+    // Shows this panel of the scene, placed where the panel says.
+    void SetScene(scene::TPanel& panel);
+
+    void Invalidate(const scene::Rect& area) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    scene::TPanel* panel_ = nullptr;
+};
