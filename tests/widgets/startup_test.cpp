@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -5,12 +6,103 @@
 
 #include "windows_fixture.h"
 
-TEST(StartUp, MainWindowIsPlacedAndSizedAsDesigned) {
+namespace {
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        windows.form1->show();
+        windows.form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(windows.form1.get()));
+    }
+
+    QPushButton* Button(const char* name) {
+        return windows.form1->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+
     ProgramWindows windows;
-    windows.form1->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.form1.get()));
+};
+
+TEST_F(StartUpTest, MainWindowIsPlacedAndSizedAsDesignedWithTheDialogsHidden) {
     EXPECT_EQ(windows.form1->windowTitle(), QStringLiteral("Zembrula!!!"));
+    EXPECT_EQ(windows.form1->frameGeometry().topLeft(), QPoint(191, 112));
     EXPECT_EQ(windows.form1->size(), QSize(656, 446));
     EXPECT_FALSE(windows.form2->isVisible());
     EXPECT_FALSE(windows.form3->isVisible());
+    EXPECT_FALSE(windows.Scene().Timer1.Enabled());
 }
+
+TEST_F(StartUpTest, ButtonsStandInAColumnRightOfTheWater) {
+    const struct {
+        const char* name;
+        const char* caption;
+        QRect geometry;
+    } buttons[] = {
+        {"Button1", "Start", {576, 16, 75, 25}},
+        {"Button2", "Stop", {576, 64, 75, 25}},
+        {"Button3", "SetParam1", {576, 112, 75, 25}},
+        {"Button4", "SetParam2", {576, 160, 75, 25}},
+    };
+    for (const auto& b : buttons) {
+        QPushButton* button = Button(b.name);
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->text(), QString::fromLatin1(b.caption));
+        EXPECT_EQ(button->geometry(), b.geometry) << b.name;
+        // Only the focused button takes Enter, as the desktop's focused button does.
+        EXPECT_EQ(button->isDefault(), button->hasFocus()) << b.name;
+    }
+    auto* panel = windows.form1->findChild<QWidget*>(QStringLiteral("Panel1"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->geometry(), QRect(0, 0, 569, 441));
+    EXPECT_EQ(panel->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(StartUpTest, FocusStartsOnStartAndTabWrapsThroughTheFourButtons) {
+    EXPECT_EQ(QApplication::focusWidget(), Button("Button1"));
+    for (const char* next : {"Button2", "Button3", "Button4", "Button1"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Button(next)) << "Tab to " << next;
+    }
+    for (const char* previous : {"Button4", "Button3", "Button2", "Button1"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), Button(previous)) << "Shift+Tab to " << previous;
+    }
+}
+
+TEST_F(StartUpTest, SpaceAndEnterPressTheFocusedButton) {
+    scene::TTimer& clock = windows.Scene().Timer1;
+    QTest::keyClick(Button("Button1"), Qt::Key_Space);
+    EXPECT_TRUE(clock.Enabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(Button("Button2"), Qt::Key_Return);
+    EXPECT_FALSE(clock.Enabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(Button("Button1"), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(clock.Enabled());
+}
+
+TEST_F(StartUpTest, ResizingMovesNothingAndLeavesTheWaterAlone) {
+    windows.form1->resize(900, 700);
+    QTest::qWait(20);
+    EXPECT_EQ(Button("Button4")->geometry(), QRect(576, 160, 75, 25));
+    EXPECT_EQ(windows.form1->findChild<QWidget*>(QStringLiteral("Panel1"))->geometry(),
+              QRect(0, 0, 569, 441));
+    windows.form1->resize(300, 200);
+    QTest::qWait(20);
+    EXPECT_EQ(Button("Button1")->geometry(), QRect(576, 16, 75, 25));
+}
+
+TEST(StartUpIcon, TheApplicationShowsA32By32Icon) {
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage image = icon.pixmap(32, 32).toImage();
+    EXPECT_EQ(image.size(), QSize(32, 32));
+    // The fish's yellow body is in the picture.
+    bool hasYellow = false;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) hasYellow |= image.pixelColor(x, y) == QColor(Qt::yellow);
+    }
+    EXPECT_TRUE(hasYellow);
+}
+
+}  // namespace

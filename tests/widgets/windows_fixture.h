@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "qt_printers.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"

@@ -1,0 +1,117 @@
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "error_box.h"
+#include "support/manual_timer_service.h"
+#include "toolkit/application.h"
+#include "windows_fixture.h"
+
+namespace {
+
+QPushButton* Button(TForm1& form, const char* name) {
+    return form.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+class SwimmingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        windows.form1->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.form1.get()));
+    }
+    int BodyLeft() { return windows.Scene().Shape1.Left(); }
+    void Click(const char* name) {
+        QTest::mouseClick(Button(*windows.form1, name), Qt::LeftButton);
+    }
+
+    ProgramWindows windows;
+};
+
+// Real ticks of the real clock: only lower bounds on time are checked, since a
+// busy machine may deliver a tick late but never early.
+TEST_F(SwimmingTest, StartSwimsOneStepPerFullIntervalStopFreezesStartContinues) {
+    QElapsedTimer sinceStart;
+    Click("Button1");
+    sinceStart.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BodyLeft() != 232; }, 5000));
+    EXPECT_GE(sinceStart.elapsed(), 95) << "the first step must wait one full interval";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BodyLeft() <= 182; }, 5000));
+    EXPECT_GE(sinceStart.elapsed(), 5 * 100 - 5);
+    EXPECT_EQ((232 - BodyLeft()) % 10, 0);
+
+    Click("Button2");
+    const int stoppedAt = BodyLeft();
+    QTest::qWait(350);
+    EXPECT_EQ(BodyLeft(), stoppedAt);
+    EXPECT_FALSE(windows.Scene().Timer1.Enabled());
+
+    QElapsedTimer sinceRestart;
+    Click("Button1");
+    sinceRestart.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BodyLeft() != stoppedAt; }, 5000));
+    EXPECT_GE(sinceRestart.elapsed(), 95);
+    const int ticks = static_cast<int>(sinceRestart.elapsed() / 100);
+    EXPECT_LE(BodyLeft(), stoppedAt - 10);
+    EXPECT_GE(BodyLeft(), stoppedAt - 10 * ticks) << "the fish continues from where it stood";
+}
+
+TEST_F(SwimmingTest, StartWhileSwimmingDoesNotRestartThePeriod) {
+    Click("Button1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BodyLeft() == 222; }, 5000));
+    // Pressing "Start" every 60 ms would starve a clock that restarted on each press.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 600 && BodyLeft() > 182) {
+        Click("Button1");
+        QTest::qWait(60);
+    }
+    EXPECT_LE(BodyLeft(), 202);
+}
+
+class RefusedTimerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        timers.refuse = true;
+        windows.form1->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.form1.get()));
+    }
+    void Click(const char* name) {
+        QTest::mouseClick(Button(*windows.form1, name), Qt::LeftButton);
+    }
+
+    ManualTimerService timers;
+    ProgramWindows windows{&timers};
+};
+
+TEST_F(RefusedTimerTest, IsReportedInTheErrorBoxAndStartStaysSpentUntilStop) {
+    SeenErrorBox box;
+    AnswerErrorBox(box);
+    Click("Button1");
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.text, QStringLiteral("Not enough timers available."));
+    EXPECT_EQ(box.caption, static_cast<TApplication*>(QApplication::instance())->Title());
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttonCount, 1);
+
+    scene::Aquarium& scene = windows.Scene();
+    EXPECT_TRUE(scene.Timer1.Enabled());
+    EXPECT_EQ(scene.Shape1.Left(), 232);
+
+    // A further "Start" asks for nothing and shows nothing.
+    Click("Button1");
+    EXPECT_EQ(timers.starts, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // After "Stop", "Start" asks again; granted, the fish swims.
+    Click("Button2");
+    timers.refuse = false;
+    Click("Button1");
+    EXPECT_EQ(timers.starts, 2);
+    timers.Fire();
+    EXPECT_EQ(scene.Shape1.Left(), 222);
+}
+
+}  // namespace
