@@ -12,11 +12,16 @@ WaterPanel::WaterPanel(QWidget* parent) : QWidget(parent) {
 }
 
 WaterPanel::~WaterPanel() {
+    ClearScene();
+}
+
+void WaterPanel::ClearScene() {
     if (panel_ != nullptr) panel_->SetRedrawSink(nullptr);
+    panel_ = nullptr;
 }
 
 void WaterPanel::SetScene(scene::TPanel& panel) {
-    if (panel_ != nullptr) panel_->SetRedrawSink(nullptr);
+    ClearScene();
     panel_ = &panel;
     const scene::Rect& box = panel.BoundsRect();
     setGeometry(box.Left, box.Top, box.Width, box.Height);

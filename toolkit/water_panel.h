@@ -15,6 +15,8 @@ public:
 
     // Shows this panel of the scene, placed where the panel says.
     void SetScene(scene::TPanel& panel);
+    // Lets go of the scene, which its owner is about to destroy.
+    void ClearScene();
 
     void Invalidate(const scene::Rect& area) override;
 

@@ -3,6 +3,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "scene/swim.h"
+#include "toolkit/error_net.h"
 #include "toolkit/layout.h"
 #include "toolkit/qt_canvas.h"
 #include "ui_Unit1.h"
@@ -22,30 +23,37 @@ TForm1::TForm1(QWidget* parent, scene::TimerService* timers)
     ui_->Button1->setFocus();
 }
 
-TForm1::~TForm1() = default;
+// The scene goes before the window's child widgets, so the water panel lets go of it first.
+TForm1::~TForm1() {
+    ui_->Panel1->ClearScene();
+}
 
 void TForm1::FormCreate() {
     aquarium_->FormCreate();
 }
 
 void TForm1::Timer1Timer() {
-    scene::SwimTick(*aquarium_);
+    RunHandler([this] { scene::SwimTick(*aquarium_); });
 }
 
 void TForm1::Button1Click() {
-    aquarium_->Timer1.SetEnabled(true);
+    RunHandler([this] { aquarium_->Timer1.SetEnabled(true); });
 }
 
 void TForm1::Button2Click() {
-    aquarium_->Timer1.SetEnabled(false);
+    RunHandler([this] { aquarium_->Timer1.SetEnabled(false); });
 }
 
 void TForm1::Button3Click() {
-    aquarium_->Timer1.SetEnabled(false);
-    Form2->exec();
+    RunHandler([this] {
+        aquarium_->Timer1.SetEnabled(false);
+        Form2->exec();
+    });
 }
 
 void TForm1::Button4Click() {
-    aquarium_->Timer1.SetEnabled(false);
-    Form3->exec();
+    RunHandler([this] {
+        aquarium_->Timer1.SetEnabled(false);
+        Form3->exec();
+    });
 }

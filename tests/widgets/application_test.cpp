@@ -11,6 +11,7 @@
 
 #include "error_box.h"
 #include "qt_printers.h"
+#include "toolkit/error_net.h"
 
 namespace {
 
@@ -56,15 +57,17 @@ TEST(ErrorBoxText, GetsAFullStopOnlyAfterACharacterThatSortsAfterIt) {
     }
 }
 
-// A button whose handler throws, as a handler of the program might.
+// A button whose handler throws, run behind the error net as the program's handlers are.
 class ThrowingWindow : public QWidget {
 public:
     ThrowingWindow() {
         button = new QPushButton(QStringLiteral("Throw"), this);
         button->setGeometry(0, 0, 80, 25);
         connect(button, &QPushButton::clicked, this, [this] {
-            ++clicks;
-            throw std::runtime_error("Handler failed");
+            RunHandler([this] {
+                ++clicks;
+                throw std::runtime_error("Handler failed");
+            });
         });
         resize(100, 50);
     }
@@ -95,6 +98,30 @@ TEST(ErrorNet, AnExceptionFromAHandlerShowsTheErrorBoxAndTheProgramCarriesOn) {
     QTest::mouseClick(window.button, Qt::LeftButton);
     EXPECT_TRUE(again.seen);
     EXPECT_EQ(window.clicks, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// An object whose event handler throws straight into Qt's event delivery.
+class ThrowingReceiver : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User) throw std::runtime_error("Escaped the handler");
+        return QObject::event(e);
+    }
+};
+
+TEST(ErrorNet, TheApplicationCatchesWhatEscapesIntoEventDelivery) {
+    ThrowingReceiver receiver;
+    SeenErrorBox seen;
+    AnswerErrorBox(seen);
+    QEvent event(QEvent::User);
+    EXPECT_TRUE(QCoreApplication::sendEvent(&receiver, &event));
+    EXPECT_TRUE(seen.seen);
+    EXPECT_EQ(seen.text, QStringLiteral("Escaped the handler."));
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
 }
 
 }  // namespace

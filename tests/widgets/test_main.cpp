@@ -1,6 +1,6 @@
 #include <QDialog>
 #include <QPointer>
-#include <QTimer>
+#include <QTimerEvent>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -12,28 +12,32 @@ namespace {
 
 // A modal window that no test answers would hang the whole run: one left open
 // for more than fifteen seconds fails the running test and is closed.
-void WatchForAbandonedModalWindows() {
-    auto* watchdog = new QTimer(QCoreApplication::instance());
-    auto* seen = new QPointer<QWidget>();
-    auto* seenFor = new int(0);
-    QObject::connect(watchdog, &QTimer::timeout, [seen, seenFor] {
+class ModalWatchdog final : public QObject {
+public:
+    ModalWatchdog() { startTimer(1000); }
+
+protected:
+    void timerEvent(QTimerEvent*) override {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal != seen->data()) {
-            *seen = modal;
-            *seenFor = 0;
+        if (modal == nullptr || modal != seen_.data()) {
+            seen_ = modal;
+            seenFor_ = 0;
             return;
         }
-        if (++*seenFor < 15) return;
+        if (++seenFor_ < 15) return;
         ADD_FAILURE() << "a modal window was left open: " << modal->windowTitle().toStdString();
         if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             dialog->reject();
         } else {
             modal->close();
         }
-        *seenFor = 0;
-    });
-    watchdog->start(1000);
-}
+        seenFor_ = 0;
+    }
+
+private:
+    QPointer<QWidget> seen_;
+    int seenFor_ = 0;
+};
 
 }  // namespace
 
@@ -41,6 +45,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     TApplication application(argc, argv);
-    WatchForAbandonedModalWindows();
+    ModalWatchdog watchdog;
     return RUN_ALL_TESTS();
 }
