@@ -32,8 +32,8 @@ public:
     std::uint32_t Interval() const { return interval_; }
     void SetInterval(std::uint32_t intervalMs);
 
+    const std::function<void()>& OnTimer() const { return onTimer_; }
     void SetOnTimer(std::function<void()> handler);
-    bool HasOnTimer() const { return static_cast<bool>(onTimer_); }
 
     // True while a timer of the service is held for this clock.
     bool Running() const { return running_; }

@@ -1,0 +1,77 @@
+// Runs the swim clock through its real path (Qt's precise timer, the tick, the
+// water panel's repaints) for a number of ticks at a 1 ms interval, and checks
+// that the heap in use does not grow by more than 1% after a warm-up.
+//
+//     soak_ticks [ticks]      default 1000000
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <malloc.h>
+
+#include "toolkit/application.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+
+namespace {
+
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const long ticks = argc > 1 ? std::stol(argv[1]) : 1000000;
+    const long warmUp = ticks / 10;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application(argc, argv);
+
+    TForm1 form1;
+    Form1 = &form1;
+    TForm2 form2(&form1);
+    Form2 = &form2;
+    TForm3 form3(&form1);
+    Form3 = &form3;
+    form1.show();
+    if (!QTest::qWaitForWindowExposed(&form1)) {
+        std::fputs("soak: the main window was never shown\n", stderr);
+        return 2;
+    }
+
+    scene::TTimer& clock = form1.Aquarium().Timer1;
+    const std::function<void()> tick = clock.OnTimer();
+    long seen = 0;
+    std::size_t heapAfterWarmUp = 0;
+    QEventLoop loop;
+    clock.SetOnTimer([&] {
+        tick();
+        ++seen;
+        if (seen == warmUp) heapAfterWarmUp = HeapInUse();
+        if (seen == ticks) loop.quit();
+    });
+    clock.SetInterval(1);
+    form1.Button1Click();
+    loop.exec();
+    form1.Button2Click();
+    QCoreApplication::processEvents();
+
+    const std::size_t heapAtEnd = HeapInUse();
+    const double growth =
+        heapAfterWarmUp == 0
+            ? 0.0
+            : (static_cast<double>(heapAtEnd) - static_cast<double>(heapAfterWarmUp)) /
+                  static_cast<double>(heapAfterWarmUp);
+    std::printf(
+        "soak: %ld ticks; heap in use %zu bytes after %ld ticks, %zu at the end (%+.3f%%)\n", seen,
+        heapAfterWarmUp, warmUp, heapAtEnd, growth * 100.0);
+    const bool ok = growth <= 0.01;
+    std::printf("%d passed, %d failed\n", ok ? 1 : 0, ok ? 0 : 1);
+    return ok ? 0 : 1;
+}
