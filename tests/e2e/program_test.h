@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "desktop.h"
+#include "x_session.h"
+
+namespace e2e {
+
+inline constexpr char kMainWindowTitle[] = "Zembrula!!!";
+
+// Each test gets its own desktop with the built program running on it and its
+// main window shown and drawn. Everything started is stopped when the test
+// ends, passed or failed; a failed test also prints what the program, the X
+// server and the window manager wrote on standard error.
+//
+//     TEST_F(ProgramTest, SetParam1ShowsItsDialog) {
+//         Screen().ClickClient(MainWindow(), {613, 124});  // "SetParam1"
+//         const WindowId dialog = WaitForWindow("Param1");
+//         Screen().WaitForPaint(dialog);
+//         const QImage picture = Screen().ClientShot(dialog);
+//         ...
+//         Screen().Key(dialog, "Escape");
+//         EXPECT_TRUE(Screen().WaitForWindowGone("Param1"));
+//     }
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const Desktop& Screen() const { return *desktop_; }
+    ChildProcess& Program() { return *program_; }
+    WindowId MainWindow() const { return mainWindow_; }
+
+    // Waits for the program to show a window of that title; throws when the
+    // program ends first or the window does not come within Desktop::kWindowBound.
+    WindowId WaitForWindow(const std::string& title);
+
+private:
+    std::unique_ptr<XSession> session_;
+    std::unique_ptr<Desktop> desktop_;
+    std::unique_ptr<ChildProcess> program_;
+    WindowId mainWindow_ = 0;
+};
+
+}  // namespace e2e

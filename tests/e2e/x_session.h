@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "temporary_folder.h"
+
+namespace e2e {
+
+// A private desktop: an Xvfb server on a display number nobody else uses and
+// openbox managing it, so windows get real frames, close boxes and focus.
+// Both are up and ready when the constructor returns, and both are stopped,
+// with their files removed, when the session goes.
+class XSession {
+public:
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    const std::string& Display() const { return display_; }
+
+    // The environment of a program shown on this desktop: its DISPLAY, a
+    // private XDG_RUNTIME_DIR, and nothing that would send Qt elsewhere.
+    EnvironmentChanges ProgramEnvironment() const;
+    Command ProgramCommand(std::vector<std::string> arguments) const;
+
+    // A file in the session's folder, for logs and the like.
+    std::filesystem::path File(const std::string& name) const { return folder_.Path() / name; }
+
+    // What the server and the window manager printed, for failure reports.
+    std::string Logs() const;
+
+private:
+    void StartServer();
+    void StartWindowManager();
+
+    TemporaryFolder folder_;
+    std::filesystem::path runtimeFolder_;
+    std::string display_;
+    std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<ChildProcess> windowManager_;
+};
+
+}  // namespace e2e
