@@ -1,16 +1,35 @@
 #include "program_test.h"
 
+#include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "wait_until.h"
 
 namespace e2e {
 
+namespace {
+
+// The program's command line, behind the wrapper named in AQUARIUM_E2E_WRAPPER
+// (words split at spaces) when there is one: the memory check runs the same
+// scenarios under valgrind this way.
+std::vector<std::string> ProgramCommandLine() {
+    std::vector<std::string> words;
+    if (const char* wrapper = std::getenv("AQUARIUM_E2E_WRAPPER")) {
+        std::istringstream in(wrapper);
+        for (std::string word; in >> word;) words.push_back(word);
+    }
+    words.emplace_back(AQUARIUM_PROGRAM);
+    return words;
+}
+
+}  // namespace
+
 void ProgramTest::SetUp() {
     session_ = std::make_unique<XSession>();
     desktop_ = std::make_unique<Desktop>(session_->Display());
-    program_ = std::make_unique<ChildProcess>(session_->ProgramCommand({AQUARIUM_PROGRAM}),
+    program_ = std::make_unique<ChildProcess>(session_->ProgramCommand(ProgramCommandLine()),
                                               session_->File("aquarium.out"),
                                               session_->File("aquarium.err"));
     mainWindow_ = WaitForWindow(kMainWindowTitle);
