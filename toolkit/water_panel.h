@@ -17,6 +17,7 @@ public:
     void SetScene(scene::TPanel& panel);
 
     void Invalidate(const scene::Rect& area) override;
+    void PanelDestroyed() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
