@@ -2,6 +2,10 @@
 
 namespace scene {
 
+TPanel::~TPanel() {
+    if (sink_ != nullptr) sink_->PanelDestroyed();
+}
+
 void TPanel::SetBounds(const Rect& box) {
     if (box == box_) return;
     box_ = box;

@@ -12,12 +12,17 @@ class RedrawSink {
 public:
     virtual ~RedrawSink() = default;
     virtual void Invalidate(const Rect& area) = 0;
+    // The panel is being destroyed and must not be painted or told anything again.
+    // A window destroys its scene before its child widgets, so whatever shows the
+    // panel usually outlives it.
+    virtual void PanelDestroyed() {}
 };
 
 // The water: a raised frame, a colour, and an ordered list of elements drawn over it.
 class TPanel {
 public:
     TPanel() = default;
+    ~TPanel();
     TPanel(const TPanel&) = delete;
     TPanel& operator=(const TPanel&) = delete;
 

@@ -33,6 +33,11 @@ void WaterPanel::Invalidate(const scene::Rect& area) {
     update(area.Left, area.Top, area.Width, area.Height);
 }
 
+void WaterPanel::PanelDestroyed() {
+    panel_ = nullptr;
+    update();
+}
+
 void WaterPanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (panel_ == nullptr) {

@@ -15,10 +15,11 @@ public:
 
     // Shows this panel of the scene, placed where the panel says.
     void SetScene(scene::TPanel& panel);
-    // Lets go of the scene, which its owner is about to destroy.
+    // Stops showing the scene; it need not be called before the scene is destroyed.
     void ClearScene();
 
     void Invalidate(const scene::Rect& area) override;
+    void PanelDestroyed() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

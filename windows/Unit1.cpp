@@ -23,10 +23,7 @@ TForm1::TForm1(QWidget* parent, scene::TimerService* timers)
     ui_->Button1->setFocus();
 }
 
-// The scene goes before the window's child widgets, so the water panel lets go of it first.
-TForm1::~TForm1() {
-    ui_->Panel1->ClearScene();
-}
+TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
     aquarium_->FormCreate();
