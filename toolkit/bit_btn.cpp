@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMetaObject>
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
@@ -9,6 +10,18 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     setIconSize(QSize(18, 18));
     setDefault(true);
     connect(this, &QAbstractButton::clicked, this, &TBitBtn::CloseDialogWithResult);
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent* event) {
+    // QPushButton clicks on Enter whatever the modifiers. Enter with Shift, Ctrl or Alt
+    // is no press of OK; passed on to the dialog, it does nothing there either.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter &&
+        (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        event->ignore();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void TBitBtn::CloseDialogWithResult() {

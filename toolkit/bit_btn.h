@@ -5,13 +5,17 @@
 // The OK button of the option dialogs: "OK" beside a green check mark, the
 // dialog's default button. A click gives the dialog the result OK (1) at once;
 // the dialog closes once every handler of the click has run, so a handler of
-// the window still sees it shown.
+// the window still sees it shown. Enter presses it only with no Shift, Ctrl or
+// Alt held, also when it has the focus.
 class TBitBtn final : public QPushButton {
     Q_OBJECT
 public:
     static constexpr int kModalResultOk = 1;
 
     explicit TBitBtn(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CloseDialogWithResult();

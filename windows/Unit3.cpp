@@ -1,5 +1,11 @@
 #include "Unit3.h"
 
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QShowEvent>
+
+#include "Unit1.h"
+#include "scene/options.h"
 #include "toolkit/layout.h"
 #include "ui_Unit3.h"
 
@@ -11,3 +17,81 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
 }
 
 TForm3::~TForm3() = default;
+
+void TForm3::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A spontaneous show is the window coming back from being minimised, not a new showing.
+    if (!event->spontaneous()) FormActivate();
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    // Escape leaves the dialog open; Enter still reaches QDialog, which presses OK.
+    if (event->matches(QKeySequence::Cancel)) return;
+    QDialog::keyPressEvent(event);
+}
+
+void TForm3::reject() {
+    done(kModalResultCancel);
+}
+
+void TForm3::FormActivate() {
+    // Setting Down applies nothing; an option the scene matches no row of keeps its button.
+    const scene::Aquarium& aquarium = Form1->Aquarium();
+    TSpeedButton* const fishKinds[] = {ui_->SBtn1, ui_->SBtn2, ui_->SBtn3};
+    TSpeedButton* const speeds[] = {ui_->SBtn4, ui_->SBtn5, ui_->SBtn6};
+    TSpeedButton* const waterColors[] = {ui_->SBtn7, ui_->SBtn8, ui_->SBtn9};
+    if (const auto row = scene::ReadFishKind(aquarium)) fishKinds[*row]->SetDown(true);
+    if (const auto row = scene::ReadSpeed(aquarium)) speeds[*row]->SetDown(true);
+    if (const auto row = scene::ReadWaterColor(aquarium)) waterColors[*row]->SetDown(true);
+    ui_->SBtn10->SetDown(scene::GroupShown(aquarium, scene::DisplayGroup::Chest));
+    ui_->SBtn11->SetDown(scene::GroupShown(aquarium, scene::DisplayGroup::Bubbles));
+    ui_->SBtn12->SetDown(scene::GroupShown(aquarium, scene::DisplayGroup::Pebbles));
+}
+
+void TForm3::SBtn1Click() {
+    scene::ApplyFishKind(Form1->Aquarium(), 0);
+}
+
+void TForm3::SBtn2Click() {
+    scene::ApplyFishKind(Form1->Aquarium(), 1);
+}
+
+void TForm3::SBtn3Click() {
+    scene::ApplyFishKind(Form1->Aquarium(), 2);
+}
+
+void TForm3::SBtn4Click() {
+    scene::ApplySpeed(Form1->Aquarium(), 0);
+}
+
+void TForm3::SBtn5Click() {
+    scene::ApplySpeed(Form1->Aquarium(), 1);
+}
+
+void TForm3::SBtn6Click() {
+    scene::ApplySpeed(Form1->Aquarium(), 2);
+}
+
+void TForm3::SBtn7Click() {
+    scene::ApplyWaterColor(Form1->Aquarium(), 0);
+}
+
+void TForm3::SBtn8Click() {
+    scene::ApplyWaterColor(Form1->Aquarium(), 1);
+}
+
+void TForm3::SBtn9Click() {
+    scene::ApplyWaterColor(Form1->Aquarium(), 2);
+}
+
+void TForm3::SBtn10Click() {
+    scene::ShowGroup(Form1->Aquarium(), scene::DisplayGroup::Chest, ui_->SBtn10->Down());
+}
+
+void TForm3::SBtn11Click() {
+    scene::ShowGroup(Form1->Aquarium(), scene::DisplayGroup::Bubbles, ui_->SBtn11->Down());
+}
+
+void TForm3::SBtn12Click() {
+    scene::ShowGroup(Form1->Aquarium(), scene::DisplayGroup::Pebbles, ui_->SBtn12->Down());
+}
