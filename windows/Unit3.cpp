@@ -6,6 +6,7 @@
 
 #include "Unit1.h"
 #include "scene/options.h"
+#include "toolkit/error_net.h"
 #include "toolkit/layout.h"
 #include "ui_Unit3.h"
 
@@ -21,7 +22,7 @@ TForm3::~TForm3() = default;
 void TForm3::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A spontaneous show is the window coming back from being minimised, not a new showing.
-    if (!event->spontaneous()) FormActivate();
+    if (!event->spontaneous()) RunHandler([this] { FormActivate(); });
 }
 
 void TForm3::keyPressEvent(QKeyEvent* event) {
@@ -49,49 +50,55 @@ void TForm3::FormActivate() {
 }
 
 void TForm3::SBtn1Click() {
-    scene::ApplyFishKind(Form1->Aquarium(), 0);
+    RunHandler([this] { scene::ApplyFishKind(Form1->Aquarium(), 0); });
 }
 
 void TForm3::SBtn2Click() {
-    scene::ApplyFishKind(Form1->Aquarium(), 1);
+    RunHandler([this] { scene::ApplyFishKind(Form1->Aquarium(), 1); });
 }
 
 void TForm3::SBtn3Click() {
-    scene::ApplyFishKind(Form1->Aquarium(), 2);
+    RunHandler([this] { scene::ApplyFishKind(Form1->Aquarium(), 2); });
 }
 
 void TForm3::SBtn4Click() {
-    scene::ApplySpeed(Form1->Aquarium(), 0);
+    RunHandler([this] { scene::ApplySpeed(Form1->Aquarium(), 0); });
 }
 
 void TForm3::SBtn5Click() {
-    scene::ApplySpeed(Form1->Aquarium(), 1);
+    RunHandler([this] { scene::ApplySpeed(Form1->Aquarium(), 1); });
 }
 
 void TForm3::SBtn6Click() {
-    scene::ApplySpeed(Form1->Aquarium(), 2);
+    RunHandler([this] { scene::ApplySpeed(Form1->Aquarium(), 2); });
 }
 
 void TForm3::SBtn7Click() {
-    scene::ApplyWaterColor(Form1->Aquarium(), 0);
+    RunHandler([this] { scene::ApplyWaterColor(Form1->Aquarium(), 0); });
 }
 
 void TForm3::SBtn8Click() {
-    scene::ApplyWaterColor(Form1->Aquarium(), 1);
+    RunHandler([this] { scene::ApplyWaterColor(Form1->Aquarium(), 1); });
 }
 
 void TForm3::SBtn9Click() {
-    scene::ApplyWaterColor(Form1->Aquarium(), 2);
+    RunHandler([this] { scene::ApplyWaterColor(Form1->Aquarium(), 2); });
 }
 
 void TForm3::SBtn10Click() {
-    scene::ShowGroup(Form1->Aquarium(), scene::DisplayGroup::Chest, ui_->SBtn10->Down());
+    RunHandler([this] {
+        scene::ShowGroup(Form1->Aquarium(), scene::DisplayGroup::Chest, ui_->SBtn10->Down());
+    });
 }
 
 void TForm3::SBtn11Click() {
-    scene::ShowGroup(Form1->Aquarium(), scene::DisplayGroup::Bubbles, ui_->SBtn11->Down());
+    RunHandler([this] {
+        scene::ShowGroup(Form1->Aquarium(), scene::DisplayGroup::Bubbles, ui_->SBtn11->Down());
+    });
 }
 
 void TForm3::SBtn12Click() {
-    scene::ShowGroup(Form1->Aquarium(), scene::DisplayGroup::Pebbles, ui_->SBtn12->Down());
+    RunHandler([this] {
+        scene::ShowGroup(Form1->Aquarium(), scene::DisplayGroup::Pebbles, ui_->SBtn12->Down());
+    });
 }
