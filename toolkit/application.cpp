@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "error_net.h"
 #include "fonts.h"
 
 QString ApplicationTitleFor(const QString& executablePath) {
@@ -27,13 +28,24 @@ TApplication::TApplication(int& argc, char** argv)
     toolkit::InstallFontSubstitutes();
 }
 
+void ShowUnhandledException(const std::exception* error) {
+    const QString message =
+        error != nullptr ? QString::fromUtf8(error->what()) : QStringLiteral("Unknown error");
+    if (auto* application = qobject_cast<TApplication*>(QCoreApplication::instance())) {
+        application->ShowException(message);
+    } else {
+        qCritical("%s", qPrintable(ErrorBoxText(message)));
+    }
+}
+
+// The last net, for an exception from code that is not run through RunHandler.
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        ShowException(QString::fromUtf8(error.what()));
+        ShowUnhandledException(&error);
     } catch (...) {
-        ShowException(QStringLiteral("Unknown error"));
+        ShowUnhandledException(nullptr);
     }
     return true;
 }

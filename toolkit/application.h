@@ -11,8 +11,8 @@ QString ApplicationTitleFor(const QString& executablePath);
 // last character sorts after the full stop, so "." " " and ")" get none.
 QString ErrorBoxText(const QString& message);
 
-// The application object. It is also the error net: an exception that escapes an
-// event handler is shown in an error box and the program carries on.
+// The application object. It is also the error net (see error_net.h): an exception
+// that escapes an event handler is shown in an error box and the program carries on.
 class TApplication final : public QApplication {
     Q_OBJECT
 public:
