@@ -2,11 +2,22 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMetaObject>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+
+constexpr int kMarkSize = 18;
+constexpr int kMarkToCaption = 4;
+constexpr int kCaptionFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
+
+}  // namespace
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     setIcon(QIcon(QStringLiteral(":/check_mark.xpm")));
-    setIconSize(QSize(18, 18));
+    setIconSize(QSize(kMarkSize, kMarkSize));
     setDefault(true);
     connect(this, &QAbstractButton::clicked, this, &TBitBtn::CloseDialogWithResult);
 }
@@ -18,4 +29,45 @@ void TBitBtn::CloseDialogWithResult() {
     // Queued: the window's own handler of this click runs first, with the dialog still shown.
     QMetaObject::invokeMethod(
         dialog, [dialog] { dialog->done(kModalResultOk); }, Qt::QueuedConnection);
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent* event) {
+    // A focused push button, and a dialog for the keypad's Enter, would take Enter whatever
+    // the modifiers; with Shift, Ctrl or Alt held it does nothing here.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (enter && held != Qt::NoModifier) return;
+    QPushButton::keyPressEvent(event);
+}
+
+// The style's own label puts the caption closer to the mark than this button has it,
+// so the style draws the frame and face and the button its mark and caption.
+void TBitBtn::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QIcon mark = option.icon;
+    const QString caption = option.text;
+    option.icon = QIcon();
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+
+    // Held down, the label moves as far as the style moves a pressed button's label.
+    QPoint shift;
+    if (option.state & (QStyle::State_Sunken | QStyle::State_On)) {
+        shift = {style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                 style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this)};
+    }
+    const int captionWidth =
+        caption.isEmpty() ? 0 : fontMetrics().size(kCaptionFlags, caption).width();
+    const int pairWidth = kMarkSize + (caption.isEmpty() ? 0 : kMarkToCaption + captionWidth);
+    const QPoint markAt = QPoint((width() - pairWidth) / 2, (height() - kMarkSize) / 2) + shift;
+    painter.drawPixmap(markAt, mark.pixmap(iconSize(), devicePixelRatio(),
+                                           isEnabled() ? QIcon::Normal : QIcon::Disabled));
+    if (caption.isEmpty()) return;
+    const QRect captionBox(markAt.x() + kMarkSize + kMarkToCaption, shift.y(), captionWidth,
+                           height());
+    painter.drawItemText(captionBox, kCaptionFlags, palette(), isEnabled(), caption,
+                         QPalette::ButtonText);
 }
