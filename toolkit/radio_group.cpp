@@ -122,14 +122,18 @@ void TRadioGroup::ArrangeRows() {
     }
 }
 
-// New widgets join the end of the window's tab chain, and a window's tab order set
-// later moves the group alone; either way the rows belong right after the group.
+// New widgets join the end of the window's tab chain, but the rows belong right after
+// the group, however late the items are set. Qt orders only widgets that take the
+// focus, so the group takes it just while its rows are put in order.
 void TRadioGroup::PutRowsAfterGroupInTabOrder() {
+    const Qt::FocusPolicy own = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
     QWidget* previous = this;
     for (QRadioButton* row : rows_) {
         QWidget::setTabOrder(previous, row);
         previous = row;
     }
+    setFocusPolicy(own);
 }
 
 // Only the chosen row is a tab stop; a click still focuses any row.
@@ -160,12 +164,6 @@ void TRadioGroup::paintEvent(QPaintEvent*) {
     painter.fillRect(captionBox, palette().window());
     painter.setPen(toolkit::ToQColor(scene::clWindowText, palette()));
     painter.drawText(captionBox, kCaptionFlags, caption_);
-}
-
-bool TRadioGroup::event(QEvent* event) {
-    // Polished once the window's layout is complete, just before it is first shown.
-    if (event->type() == QEvent::Polish) PutRowsAfterGroupInTabOrder();
-    return QWidget::event(event);
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent* event) {

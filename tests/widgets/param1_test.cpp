@@ -279,10 +279,12 @@ TEST_F(Param1, OkAppliesAllSixChoicesWhileTheDialogIsStillShown) {
     const SceneChoices before = ChoicesOf(Scene());
 
     const int result = Open([&] {
+        // Rows that differ from group to group, so no group's row can stand in for another's.
         Click(Row(1, 1));  // "Карась"
         Click(Row(2, 0));
-        Key(Qt::Key_Down);  // "Голубой"
-        Click(Row(3, 2));   // "Медленная"
+        Key(Qt::Key_Down);
+        Key(Qt::Key_Down);  // "Синий"
+        Click(Row(3, 0));   // "Быстрая"
         Click(Box(2));      // no bubbles
         EXPECT_EQ(ChoicesOf(Scene()), before) << "nothing applies before OK";
         Click(Ok());
@@ -293,8 +295,8 @@ TEST_F(Param1, OkAppliesAllSixChoicesWhileTheDialogIsStillShown) {
     expected.body = scene::clGray;
     expected.eye = scene::clBlack;
     expected.tail = expected.fin = scene::clSilver;
-    expected.water = scene::clAqua;
-    expected.interval = 150;
+    expected.water = scene::clBlue;
+    expected.interval = 50;
     for (const char* bubble :
          {"Shape6", "Shape7", "Shape8", "Shape9", "Shape10", "Shape11", "Shape12"}) {
         expected.visible.at(bubble) = false;

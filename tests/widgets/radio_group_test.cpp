@@ -1,6 +1,7 @@
 #include "toolkit/radio_group.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QImage>
 #include <QRadioButton>
@@ -113,6 +114,23 @@ TEST_F(ChoiceGroup, OnlyTheChosenRowIsATabStop) {
             EXPECT_TRUE(group->Row(i)->focusPolicy() & Qt::ClickFocus);
         }
     }
+}
+
+TEST(ChoiceGroupTabOrder, RowsFollowTheGroupHoweverLateTheItemsAreSet) {
+    QDialog window;
+    auto* before = new QCheckBox(QStringLiteral("before"), &window);
+    auto* group = new TRadioGroup(&window);
+    auto* after = new QCheckBox(QStringLiteral("after"), &window);
+    group->SetItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    group->SetItemIndex(1);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000));
+
+    before->setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), group->Row(1));
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
 }
 
 // The rows share the height below the caption line, what does not divide going half
