@@ -74,8 +74,8 @@ protected:
     }
 
     NoTimers timers;
+    RecordingSink sink;  // outlives the scene, which may tell it so as it goes
     Aquarium aquarium{timers};
-    RecordingSink sink;
 };
 
 // ---- fish kinds --------------------------------------------------------------------------
