@@ -7,19 +7,22 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-namespace {
-
-constexpr int kMarkSize = 18;
-constexpr int kMarkToCaption = 4;
-constexpr int kCaptionFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
-
-}  // namespace
-
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     setIcon(QIcon(QStringLiteral(":/check_mark.xpm")));
-    setIconSize(QSize(kMarkSize, kMarkSize));
+    setIconSize(QSize(18, 18));
     setDefault(true);
     connect(this, &QAbstractButton::clicked, this, &TBitBtn::CloseDialogWithResult);
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent* event) {
+    // QPushButton clicks on Enter whatever the modifiers, and QDialog on the keypad's
+    // Enter. Enter with Shift, Ctrl or Alt is no press of OK, so it goes no further.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter &&
+        (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void TBitBtn::CloseDialogWithResult() {
@@ -31,15 +34,13 @@ void TBitBtn::CloseDialogWithResult() {
         dialog, [dialog] { dialog->done(kModalResultOk); }, Qt::QueuedConnection);
 }
 
-void TBitBtn::keyPressEvent(QKeyEvent* event) {
-    // A focused push button, and a dialog for the keypad's Enter, would take Enter whatever
-    // the modifiers; with Shift, Ctrl or Alt held it does nothing here.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers held =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (enter && held != Qt::NoModifier) return;
-    QPushButton::keyPressEvent(event);
-}
+namespace {
+
+constexpr int kMarkSize = 18;
+constexpr int kMarkToCaption = 4;
+constexpr int kCaptionFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
+
+}  // namespace
 
 // The style's own label puts the caption closer to the mark than this button has it,
 // so the style draws the frame and face and the button its mark and caption.
