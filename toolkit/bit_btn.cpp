@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     setIcon(QIcon(QStringLiteral(":/check_mark.xpm")));
@@ -13,12 +15,11 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
 }
 
 void TBitBtn::keyPressEvent(QKeyEvent* event) {
-    // QPushButton clicks on Enter whatever the modifiers. Enter with Shift, Ctrl or Alt
-    // is no press of OK; passed on to the dialog, it does nothing there either.
+    // QPushButton clicks on Enter whatever the modifiers, and QDialog on the keypad's
+    // Enter. Enter with Shift, Ctrl or Alt is no press of OK, so it goes no further.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter &&
         (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-        event->ignore();
         return;
     }
     QPushButton::keyPressEvent(event);
@@ -31,4 +32,43 @@ void TBitBtn::CloseDialogWithResult() {
     // Queued: the window's own handler of this click runs first, with the dialog still shown.
     QMetaObject::invokeMethod(
         dialog, [dialog] { dialog->done(kModalResultOk); }, Qt::QueuedConnection);
+}
+
+namespace {
+
+constexpr int kMarkSize = 18;
+constexpr int kMarkToCaption = 4;
+constexpr int kCaptionFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
+
+}  // namespace
+
+// The style's own label puts the caption closer to the mark than this button has it,
+// so the style draws the frame and face and the button its mark and caption.
+void TBitBtn::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QIcon mark = option.icon;
+    const QString caption = option.text;
+    option.icon = QIcon();
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+
+    // Held down, the label moves as far as the style moves a pressed button's label.
+    QPoint shift;
+    if (option.state & (QStyle::State_Sunken | QStyle::State_On)) {
+        shift = {style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                 style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this)};
+    }
+    const int captionWidth =
+        caption.isEmpty() ? 0 : fontMetrics().size(kCaptionFlags, caption).width();
+    const int pairWidth = kMarkSize + (caption.isEmpty() ? 0 : kMarkToCaption + captionWidth);
+    const QPoint markAt = QPoint((width() - pairWidth) / 2, (height() - kMarkSize) / 2) + shift;
+    painter.drawPixmap(markAt, mark.pixmap(iconSize(), devicePixelRatio(),
+                                           isEnabled() ? QIcon::Normal : QIcon::Disabled));
+    if (caption.isEmpty()) return;
+    const QRect captionBox(markAt.x() + kMarkSize + kMarkToCaption, shift.y(), captionWidth,
+                           height());
+    painter.drawItemText(captionBox, kCaptionFlags, palette(), isEnabled(), caption,
+                         QPalette::ButtonText);
 }

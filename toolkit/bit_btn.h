@@ -16,6 +16,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The check mark 4 pixels left of the caption, the pair centred on the button.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void CloseDialogWithResult();

@@ -1,5 +1,11 @@
 #include "Unit2.h"
 
+#include <QKeyEvent>
+#include <QShowEvent>
+
+#include "Unit1.h"
+#include "scene/options.h"
+#include "toolkit/error_net.h"
 #include "toolkit/layout.h"
 #include "ui_Unit2.h"
 
@@ -11,3 +17,53 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
 }
 
 TForm2::~TForm2() = default;
+
+void TForm2::reject() {
+    done(kModalResultCancel);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;  // the desktop showing a minimised window again
+    // The first time, the focus goes where Tab would first take it before anything is
+    // chosen; later it stays on the control that had it when the dialog was hidden.
+    if (focusWidget() == nullptr) focusNextPrevChild(true);
+    FormActivate();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    // Escape would reject the dialog, and the keypad's Enter would press OK with Shift,
+    // Ctrl or Alt held; here both do nothing.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (event->matches(QKeySequence::Cancel) || (enter && held)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm2::FormActivate() {
+    RunHandler([this] {
+        const scene::Aquarium& aquarium = Form1->Aquarium();
+        if (const auto row = scene::ReadFishKind(aquarium)) ui_->RadioGroup1->SetItemIndex(*row);
+        if (const auto row = scene::ReadWaterColor(aquarium)) ui_->RadioGroup2->SetItemIndex(*row);
+        if (const auto row = scene::ReadSpeed(aquarium)) ui_->RadioGroup3->SetItemIndex(*row);
+        ui_->CheckBox1->setChecked(scene::GroupShown(aquarium, scene::DisplayGroup::Chest));
+        ui_->CheckBox2->setChecked(scene::GroupShown(aquarium, scene::DisplayGroup::Bubbles));
+        ui_->CheckBox3->setChecked(scene::GroupShown(aquarium, scene::DisplayGroup::Pebbles));
+    });
+}
+
+void TForm2::BitBtn1Click() {
+    RunHandler([this] {
+        scene::Aquarium& aquarium = Form1->Aquarium();
+        scene::ApplyFishKind(aquarium, ui_->RadioGroup1->ItemIndex());
+        scene::ApplyWaterColor(aquarium, ui_->RadioGroup2->ItemIndex());
+        scene::ApplySpeed(aquarium, ui_->RadioGroup3->ItemIndex());
+        scene::ShowGroup(aquarium, scene::DisplayGroup::Chest, ui_->CheckBox1->isChecked());
+        scene::ShowGroup(aquarium, scene::DisplayGroup::Bubbles, ui_->CheckBox2->isChecked());
+        scene::ShowGroup(aquarium, scene::DisplayGroup::Pebbles, ui_->CheckBox3->isChecked());
+    });
+}

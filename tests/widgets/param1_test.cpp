@@ -1,0 +1,522 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "scene/options.h"
+#include "support/manual_timer_service.h"
+#include "toolkit/bit_btn.h"
+#include "toolkit/radio_group.h"
+#include "windows_fixture.h"
+
+namespace {
+
+// The window is active once the application has moved the focus into it, which comes
+// after the platform reports it active.
+bool BecomesActive(QWidget* window) {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
+}
+
+// Everything "Param1" may change in the scene.
+struct SceneChoices {
+    scene::TColor body, eye, tail, fin, water;
+    std::uint32_t interval;
+    std::map<std::string, bool> visible;
+
+    bool operator==(const SceneChoices&) const = default;
+};
+
+SceneChoices ChoicesOf(const scene::Aquarium& a) {
+    SceneChoices c{a.Shape1.BrushColor(),
+                   a.Shape2.BrushColor(),
+                   a.Shape3.BrushColor(),
+                   a.Shape4.BrushColor(),
+                   a.Panel1.Color(),
+                   a.Timer1.Interval(),
+                   {}};
+    for (const scene::TElement* element : a.Panel1.Elements()) {
+        c.visible[element->Name()] = element->Visible();
+    }
+    return c;
+}
+
+void PrintTo(const SceneChoices& c, std::ostream* os) {
+    *os << std::hex << "{body " << c.body << ", eye " << c.eye << ", tail " << c.tail << ", fin "
+        << c.fin << ", water " << c.water << std::dec << ", interval " << c.interval << ", hidden:";
+    for (const auto& [name, shown] : c.visible) {
+        if (!shown) *os << ' ' << name;
+    }
+    *os << '}';
+}
+
+// The program's windows with the main window shown; "Param1" is opened from its
+// "SetParam1" button as a user would, and worked with real key and mouse events.
+class Param1 : public ::testing::Test {
+protected:
+    Param1() : windows(&timers) {}
+
+    void SetUp() override {
+        windows.form1->show();
+        ASSERT_TRUE(BecomesActive(windows.form1.get()));
+    }
+
+    TForm2& Dialog() { return *windows.form2; }
+    scene::Aquarium& Scene() { return windows.Scene(); }
+    TRadioGroup* Group(int n) {
+        return Dialog().findChild<TRadioGroup*>(QStringLiteral("RadioGroup%1").arg(n));
+    }
+    QRadioButton* Row(int group, int row) { return Group(group)->Row(row); }
+    QCheckBox* Box(int n) {
+        return Dialog().findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(n));
+    }
+    TBitBtn* Ok() { return Dialog().findChild<TBitBtn*>(QStringLiteral("BitBtn1")); }
+    QPushButton* MainButton(int n) {
+        return windows.form1->findChild<QPushButton*>(QStringLiteral("Button%1").arg(n));
+    }
+
+    // Presses "SetParam1", runs `whileOpen` once the dialog is active inside its modal
+    // loop, and gives the dialog's result once the loop is over. A dialog left open is
+    // closed by a watchdog and fails the test.
+    int Open(const std::function<void()>& whileOpen) {
+        bool ran = false;
+        bool leftOpen = false;
+        QTimer::singleShot(0, &Dialog(), [&] {
+            if (!BecomesActive(&Dialog())) {
+                ADD_FAILURE() << "Param1 did not become active";
+                return;
+            }
+            ran = true;
+            whileOpen();
+            if (HasFatalFailure() && Dialog().isVisible()) Dialog().done(-1);
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &Dialog(), [&] {
+            if (!Dialog().isVisible()) return;
+            leftOpen = true;
+            Dialog().done(-1);
+        });
+        watchdog.start(20000);
+
+        QTest::mouseClick(MainButton(3), Qt::LeftButton);
+
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(leftOpen) << "Param1 was left open";
+        EXPECT_FALSE(Dialog().isVisible());
+        return Dialog().result();
+    }
+
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(Dialog().windowHandle(), key, modifiers);
+    }
+    // Clicks a row or box on its mark, or a button in its middle.
+    static void Click(QWidget* widget) {
+        const bool mark = qobject_cast<QPushButton*>(widget) == nullptr;
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
+                          mark ? QPoint(6, widget->height() / 2) : widget->rect().center());
+    }
+    // As the window manager does for the close box, the system menu and Alt+F4.
+    void CloseBox() { Dialog().windowHandle()->close(); }
+    static QWidget* Focus() { return QApplication::focusWidget(); }
+
+    void ExpectShown(int fish, int water, int speed, bool chest, bool bubbles, bool pebbles) {
+        EXPECT_EQ(Group(1)->ItemIndex(), fish);
+        EXPECT_EQ(Group(2)->ItemIndex(), water);
+        EXPECT_EQ(Group(3)->ItemIndex(), speed);
+        EXPECT_EQ(Box(1)->isChecked(), chest);
+        EXPECT_EQ(Box(2)->isChecked(), bubbles);
+        EXPECT_EQ(Box(3)->isChecked(), pebbles);
+    }
+
+    ManualTimerService timers;
+    ProgramWindows windows;
+};
+
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+
+TEST_F(Param1, RightAfterStartUpShowsTheScenesChoices) {
+    const int result = Open([&] {
+        ExpectShown(0, 0, 1, true, true, true);
+        EXPECT_TRUE(Row(1, 0)->isChecked());
+        EXPECT_EQ(Row(1, 0)->text(), QStringLiteral("Золотая рыбка"));
+        EXPECT_TRUE(Row(2, 0)->isChecked());
+        EXPECT_EQ(Row(2, 0)->text(), QStringLiteral("Темно-синий"));
+        EXPECT_TRUE(Row(3, 1)->isChecked());
+        EXPECT_EQ(Row(3, 1)->text(), QStringLiteral("Средняя"));
+        EXPECT_EQ(Focus(), Box(1));
+        EXPECT_EQ(QApplication::activeModalWidget(), &Dialog());
+        CloseBox();
+    });
+    EXPECT_EQ(result, kCancel);
+}
+
+TEST_F(Param1, HasItsControlsWithTheirCaptionsWhereDesigned) {
+    EXPECT_EQ(Dialog().windowTitle(), QStringLiteral("Param1"));
+    struct GroupRow {
+        int n;
+        QRect geometry;
+        QString caption;
+        QStringList items;
+    };
+    const GroupRow groups[] = {
+        {1,
+         {0, 0, 121, 105},
+         QStringLiteral("Вид Рыбки"),
+         {QStringLiteral("Золотая рыбка"), QStringLiteral("Карась"),
+          QStringLiteral("Синняя рыбка")}},
+        {2,
+         {136, 0, 105, 105},
+         QStringLiteral("Цвет воды"),
+         {QStringLiteral("Темно-синий"), QStringLiteral("Голубой"), QStringLiteral("Синий")}},
+        {3,
+         {8, 120, 113, 105},
+         QStringLiteral("Скорость рыбки"),
+         {QStringLiteral("Быстрая"), QStringLiteral("Средняя"), QStringLiteral("Медленная")}},
+    };
+    for (const GroupRow& g : groups) {
+        SCOPED_TRACE(g.n);
+        EXPECT_EQ(Group(g.n)->geometry(), g.geometry);
+        EXPECT_EQ(Group(g.n)->Caption(), g.caption);
+        EXPECT_EQ(Group(g.n)->ItemIndex(), -1);
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(Row(g.n, row)->text(), g.items[row]);
+            EXPECT_EQ(Row(g.n, row)->geometry(),
+                      QRect(8, 14 + 29 * row, g.geometry.width() - 10, 29));
+        }
+    }
+    struct ControlRow {
+        QWidget* widget;
+        QRect geometry;
+        QString caption;
+    };
+    const ControlRow controls[] = {
+        {Box(1), {144, 128, 57, 17}, QStringLiteral("Сундук")},
+        {Box(2), {144, 160, 73, 17}, QStringLiteral("Пузырьки")},
+        {Box(3), {144, 192, 73, 17}, QStringLiteral("Камешки")},
+        {Ok(), {240, 208, 75, 25}, QStringLiteral("OK")},
+    };
+    for (const ControlRow& c : controls) {
+        EXPECT_EQ(c.widget->geometry(), c.geometry) << c.caption.toStdString();
+        EXPECT_EQ(qobject_cast<QAbstractButton*>(c.widget)->text(), c.caption);
+    }
+    EXPECT_TRUE(Ok()->isDefault());
+
+    for (QWidget* widget : Dialog().findChildren<QWidget*>()) {
+        EXPECT_EQ(widget->font().pixelSize(), 11) << widget->objectName().toStdString();
+        EXPECT_EQ(widget->font().family(), QStringLiteral("MS Sans Serif"));
+    }
+}
+
+TEST_F(Param1, OpensAtItsDesignedPlaceAndKeepsItsFittedSize) {
+    Open([&] {
+        EXPECT_EQ(Dialog().pos(), QPoint(663, 180));
+        EXPECT_EQ(Dialog().size(), QSize(315, 233));
+        EXPECT_EQ(Dialog().minimumSize(), QSize(315, 233));
+        EXPECT_EQ(Dialog().maximumSize(), QSize(315, 233));
+        Dialog().resize(400, 300);
+        Dialog().adjustSize();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Dialog().size(), QSize(315, 233));
+        CloseBox();
+    });
+}
+
+TEST_F(Param1, ChangesThenTheCloseBoxLeaveTheSceneAndReopeningShowsTheScene) {
+    const SceneChoices before = ChoicesOf(Scene());
+
+    const int result = Open([&] {
+        Click(Row(1, 1));
+        Click(Row(2, 2));
+        Click(Row(3, 0));
+        Click(Box(1));
+        Key(Qt::Key_Tab);
+        Key(Qt::Key_Space);
+        ExpectShown(1, 2, 0, false, false, true);
+        CloseBox();
+    });
+
+    EXPECT_EQ(result, kCancel);
+    EXPECT_EQ(ChoicesOf(Scene()), before);
+    Open([&] {
+        ExpectShown(0, 0, 1, true, true, true);
+        CloseBox();
+    });
+}
+
+TEST_F(Param1, OkWithoutChangesChangesNothing) {
+    const SceneChoices before = ChoicesOf(Scene());
+    QWidget* water = windows.form1->findChild<QWidget*>(QStringLiteral("Panel1"));
+    const QImage picture = water->grab().toImage();
+
+    const int result = Open([&] { Click(Ok()); });
+
+    EXPECT_EQ(result, kOk);
+    EXPECT_EQ(ChoicesOf(Scene()), before);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(water->grab().toImage() == picture) << "the water panel looks different";
+}
+
+TEST_F(Param1, OkAppliesAllSixChoicesWhileTheDialogIsStillShown) {
+    bool shownWhenApplied = false;
+    SceneChoices applied;
+    // Connected after the layout's binding of BitBtn1Click, so it runs just after it.
+    QObject::connect(Ok(), &QAbstractButton::clicked, &Dialog(), [&] {
+        shownWhenApplied = Dialog().isVisible();
+        applied = ChoicesOf(Scene());
+    });
+    const SceneChoices before = ChoicesOf(Scene());
+
+    const int result = Open([&] {
+        // Rows that differ from group to group, so no group's row can stand in for another's.
+        Click(Row(1, 1));  // "Карась"
+        Click(Row(2, 0));
+        Key(Qt::Key_Down);
+        Key(Qt::Key_Down);  // "Синий"
+        Click(Row(3, 0));   // "Быстрая"
+        Click(Box(2));      // no bubbles
+        EXPECT_EQ(ChoicesOf(Scene()), before) << "nothing applies before OK";
+        Click(Ok());
+    });
+
+    EXPECT_EQ(result, kOk);
+    SceneChoices expected = before;
+    expected.body = scene::clGray;
+    expected.eye = scene::clBlack;
+    expected.tail = expected.fin = scene::clSilver;
+    expected.water = scene::clBlue;
+    expected.interval = 50;
+    for (const char* bubble :
+         {"Shape6", "Shape7", "Shape8", "Shape9", "Shape10", "Shape11", "Shape12"}) {
+        expected.visible.at(bubble) = false;
+    }
+    EXPECT_EQ(ChoicesOf(Scene()), expected);
+    EXPECT_TRUE(shownWhenApplied);
+    EXPECT_EQ(applied, expected);
+}
+
+TEST_F(Param1, OkLeavesAnOptionAloneWhenItsGroupHasNothingChosen) {
+    Scene().Timer1.SetInterval(75);  // matches no speed
+    const int result = Open([&] {
+        EXPECT_EQ(Group(3)->ItemIndex(), -1);
+        Click(Ok());
+    });
+    EXPECT_EQ(result, kOk);
+    EXPECT_EQ(Scene().Timer1.Interval(), 75u);
+}
+
+TEST_F(Param1, ReadsTheSceneAgainAtEachShowingKeepingAGroupThatMatchesNothing) {
+    // As "Param2" might have left it.
+    scene::ApplyFishKind(Scene(), 2);
+    scene::ApplyWaterColor(Scene(), 1);
+    scene::ApplySpeed(Scene(), 0);
+    scene::ShowGroup(Scene(), scene::DisplayGroup::Chest, false);
+    Open([&] {
+        ExpectShown(2, 1, 0, false, true, true);
+        CloseBox();
+    });
+
+    Scene().Shape1.SetBrushColor(scene::clWhite);
+    Scene().Panel1.SetColor(scene::clBlack);
+    Scene().Timer1.SetInterval(75);
+    scene::ShowGroup(Scene(), scene::DisplayGroup::Pebbles, false);
+    Open([&] {
+        ExpectShown(2, 1, 0, false, true, false);
+        CloseBox();
+    });
+}
+
+TEST_F(Param1, EnterWithTheFocusOnACheckBoxAppliesAndCloses) {
+    const int result = Open([&] {
+        Click(Row(1, 2));  // "Синняя рыбка"
+        Click(Box(3));     // no pebbles
+        ASSERT_EQ(Focus(), Box(3));
+        Key(Qt::Key_Return);
+    });
+
+    EXPECT_EQ(result, kOk);
+    EXPECT_EQ(Scene().Shape1.BrushColor(), scene::clBlue);
+    EXPECT_EQ(Scene().Shape2.BrushColor(), scene::clGreen);
+    EXPECT_FALSE(scene::GroupShown(Scene(), scene::DisplayGroup::Pebbles));
+    EXPECT_TRUE(scene::GroupShown(Scene(), scene::DisplayGroup::Bubbles));
+}
+
+TEST_F(Param1, EnterPressesOkWhereverTheFocusIs) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> target;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"chosen row", [&] { return Row(1, 0); }, Qt::Key_Return, Qt::NoModifier},
+        {"check box", [&] { return Box(2); }, Qt::Key_Return, Qt::NoModifier},
+        {"OK", [&] { return Ok(); }, Qt::Key_Return, Qt::NoModifier},
+        {"keypad, check box", [&] { return Box(1); }, Qt::Key_Enter, Qt::KeypadModifier},
+        {"keypad, OK", [&] { return Ok(); }, Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    for (const Case& c : cases) {
+        int applied = 0;
+        const auto counter =
+            QObject::connect(Ok(), &QAbstractButton::clicked, &Dialog(), [&] { ++applied; });
+        const int result = Open([&] {
+            c.target()->setFocus();
+            Key(c.key, c.modifiers);
+        });
+        QObject::disconnect(counter);
+        EXPECT_EQ(result, kOk) << c.name;
+        EXPECT_EQ(applied, 1) << c.name;
+    }
+}
+
+TEST_F(Param1, EnterWithShiftCtrlOrAltAndEscapeDoNothing) {
+    const SceneChoices before = ChoicesOf(Scene());
+    const int result = Open([&] {
+        Click(Row(1, 1));
+        for (QWidget* target : {static_cast<QWidget*>(Box(1)), static_cast<QWidget*>(Row(1, 1)),
+                                static_cast<QWidget*>(Ok())}) {
+            target->setFocus();
+            for (Qt::KeyboardModifiers held :
+                 {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+                Key(Qt::Key_Return, held);
+                Key(Qt::Key_Enter, held | Qt::KeypadModifier);
+            }
+            Key(Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(Dialog().isVisible()) << target->objectName().toStdString();
+            EXPECT_EQ(Focus(), target);
+        }
+        EXPECT_EQ(ChoicesOf(Scene()), before);
+        CloseBox();
+    });
+    EXPECT_EQ(result, kCancel);
+    EXPECT_EQ(ChoicesOf(Scene()), before);
+}
+
+TEST_F(Param1, TabAndShiftTabGoRoundTheChosenRowsTheBoxesAndOk) {
+    Open([&] {
+        ASSERT_EQ(Focus(), Box(1));
+        const std::vector<QWidget*> forward = {Box(2),    Box(3),    Ok(),  Row(1, 0),
+                                               Row(2, 0), Row(3, 1), Box(1)};
+        for (QWidget* expected : forward) {
+            Key(Qt::Key_Tab);
+            EXPECT_EQ(Focus(), expected) << expected->objectName().toStdString();
+        }
+        const std::vector<QWidget*> backward = {Row(3, 1), Row(2, 0), Row(1, 0), Ok(),
+                                                Box(3),    Box(2),    Box(1)};
+        for (QWidget* expected : backward) {
+            Key(Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(Focus(), expected) << expected->objectName().toStdString();
+        }
+        CloseBox();
+    });
+}
+
+TEST_F(Param1, TabPassesOverAGroupWithNothingChosen) {
+    Scene().Timer1.SetInterval(75);  // matches no speed, so the speed group stays empty
+    Open([&] {
+        ASSERT_EQ(Group(3)->ItemIndex(), -1);
+        const std::vector<QWidget*> forward = {Box(2), Box(3), Ok(), Row(1, 0), Row(2, 0), Box(1)};
+        for (QWidget* expected : forward) {
+            Key(Qt::Key_Tab);
+            EXPECT_EQ(Focus(), expected) << expected->objectName().toStdString();
+        }
+        Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(Focus(), Row(2, 0));
+        CloseBox();
+    });
+}
+
+TEST_F(Param1, ArrowKeysMoveAmongTheRowsOfAGroup) {
+    const SceneChoices before = ChoicesOf(Scene());
+    Open([&] {
+        for (int i = 0; i < 4; ++i) Key(Qt::Key_Tab);
+        ASSERT_EQ(Focus(), Row(1, 0));
+        struct Step {
+            Qt::Key key;
+            int row;
+        };
+        for (const Step& step :
+             {Step{Qt::Key_Down, 1}, Step{Qt::Key_Down, 2}, Step{Qt::Key_Down, 0},
+              Step{Qt::Key_Up, 2}, Step{Qt::Key_Left, 1}, Step{Qt::Key_Right, 2}}) {
+            Key(step.key);
+            EXPECT_EQ(Focus(), Row(1, step.row)) << QTest::toString(step.key);
+            EXPECT_EQ(Group(1)->ItemIndex(), step.row);
+        }
+        // Tab goes on from the new choice to the next group, whose arrows move only its rows.
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(Focus(), Row(2, 0));
+        Key(Qt::Key_Up);
+        EXPECT_EQ(Focus(), Row(2, 2));
+        ExpectShown(2, 2, 1, true, true, true);
+        EXPECT_EQ(ChoicesOf(Scene()), before);
+        CloseBox();
+    });
+}
+
+TEST_F(Param1, TheFocusReturnsToWhereItWasAtTheNextShowing) {
+    Open([&] {
+        EXPECT_EQ(Focus(), Box(1));
+        Key(Qt::Key_Tab);
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(Focus(), Box(3));
+        CloseBox();
+    });
+    Open([&] {
+        EXPECT_EQ(Focus(), Box(3));
+        Key(Qt::Key_Tab);
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(Focus(), Row(1, 0));
+        Key(Qt::Key_Return);
+    });
+    Open([&] {
+        EXPECT_EQ(Focus(), Row(1, 0));
+        Click(Box(2));
+        Click(Ok());
+    });
+    Open([&] {
+        EXPECT_EQ(Focus(), Ok());
+        CloseBox();
+    });
+}
+
+TEST_F(Param1, TheFishStaysStoppedAfterTheDialogClosesWithOrWithoutOk) {
+    for (bool withOk : {true, false}) {
+        SCOPED_TRACE(withOk ? "OK" : "close box");
+        Click(MainButton(1));  // "Start"
+        ASSERT_TRUE(timers.running);
+        const int swimming = Scene().Shape1.Left();
+        timers.Fire();
+        ASSERT_EQ(Scene().Shape1.Left(), swimming - 10);
+
+        Open([&] {
+            EXPECT_FALSE(Scene().Timer1.Enabled());
+            EXPECT_FALSE(timers.running);
+            if (withOk) {
+                Click(Ok());
+            } else {
+                CloseBox();
+            }
+        });
+
+        EXPECT_FALSE(Scene().Timer1.Enabled());
+        EXPECT_FALSE(timers.running);
+        const int stopped = Scene().Shape1.Left();
+        timers.Fire();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Scene().Shape1.Left(), stopped);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include "radio_group.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "scene/colour.h"
+#include "system_colours.h"
+
+namespace {
+
+constexpr int kCaptionLeft = 8;
+constexpr int kRowLeft = 8;
+// The rows leave this much of the group's width free, the frame's share on both sides.
+constexpr int kRowWidthInset = 10;
+// Below the caption line the frame keeps this much of the group's height for itself.
+constexpr int kFrameHeightInset = 5;
+constexpr int kCaptionFlags =
+    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
+
+}  // namespace
+
+// A row of the group. The group alone decides which row is checked, so a click on
+// the chosen row keeps it chosen and the arrow keys go round the group's rows.
+class TRadioGroup::RadioRow final : public QRadioButton {
+public:
+    RadioRow(const QString& text, int index, TRadioGroup* group)
+        : QRadioButton(text, group), index_(index), group_(group) {
+        setAutoExclusive(false);
+    }
+
+protected:
+    void nextCheckState() override { group_->SetItemIndex(index_); }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Left:
+                group_->MoveChoice(index_, -1);
+                break;
+            case Qt::Key_Down:
+            case Qt::Key_Right:
+                group_->MoveChoice(index_, +1);
+                break;
+            default:
+                QRadioButton::keyPressEvent(event);
+        }
+    }
+
+private:
+    int index_;
+    TRadioGroup* group_;
+};
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {}
+
+void TRadioGroup::SetCaption(const QString& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    update();
+}
+
+void TRadioGroup::SetItems(const QStringList& items) {
+    for (QRadioButton* row : rows_) delete row;
+    rows_.clear();
+    items_ = items;
+    itemIndex_ = -1;
+
+    for (int i = 0; i < items_.size(); ++i) {
+        auto* row = new RadioRow(items_[i], i, this);
+        rows_.push_back(row);
+        row->show();
+    }
+    PutRowsAfterGroupInTabOrder();
+    UpdateTabStops();
+    ArrangeRows();
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+    itemIndex_ = std::clamp(index, -1, static_cast<int>(rows_.size()) - 1);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        rows_[i]->setChecked(static_cast<int>(i) == itemIndex_);
+    }
+    UpdateTabStops();
+}
+
+QRadioButton* TRadioGroup::Row(int index) const {
+    if (index < 0 || index >= static_cast<int>(rows_.size())) return nullptr;
+    return rows_[static_cast<std::size_t>(index)];
+}
+
+void TRadioGroup::MoveChoice(int from, int step) {
+    const int count = static_cast<int>(rows_.size());
+    QRadioButton* next = rows_[static_cast<std::size_t>(((from + step) % count + count) % count)];
+    next->click();
+    next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
+// One line of the group's font as the layout counts text height: ascent, descent and
+// the gap between lines.
+int TRadioGroup::TextHeight() const {
+    return qRound(QFontMetricsF(font()).lineSpacing());
+}
+
+// The rows share the height below the caption line evenly; what does not divide goes
+// half above them.
+void TRadioGroup::ArrangeRows() {
+    if (rows_.empty()) return;
+    const int count = static_cast<int>(rows_.size());
+    const int textHeight = TextHeight();
+    const int space = std::max(0, height() - textHeight - kFrameHeightInset);
+    const int rowHeight = space / count;
+    const int top = textHeight + 1 + space % count / 2;
+    const int rowWidth = std::max(0, width() - kRowWidthInset);
+    for (int i = 0; i < count; ++i) {
+        rows_[static_cast<std::size_t>(i)]->setGeometry(kRowLeft, top + i * rowHeight, rowWidth,
+                                                        rowHeight);
+    }
+}
+
+// New widgets join the end of the window's tab chain, but the rows belong right after
+// the group, however late the items are set. Qt orders only widgets that take the
+// focus, so the group takes it just while its rows are put in order.
+void TRadioGroup::PutRowsAfterGroupInTabOrder() {
+    const Qt::FocusPolicy own = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    QWidget* previous = this;
+    for (QRadioButton* row : rows_) {
+        QWidget::setTabOrder(previous, row);
+        previous = row;
+    }
+    setFocusPolicy(own);
+}
+
+// Only the chosen row is a tab stop; a click still focuses any row.
+void TRadioGroup::UpdateTabStops() {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        rows_[i]->setFocusPolicy(static_cast<int>(i) == itemIndex_ ? Qt::StrongFocus
+                                                                   : Qt::ClickFocus);
+    }
+}
+
+void TRadioGroup::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int textHeight = TextHeight();
+    // The frame's top edge runs through the middle of the caption line.
+    const int top = textHeight / 2 - 1;
+    const int w = width();
+    const int h = height();
+
+    // Etched: a highlight outline one pixel right of and below a shadow outline.
+    painter.setPen(toolkit::ToQColor(scene::clBtnHighlight, palette()));
+    painter.drawRect(1, top + 1, w - 2, h - top - 2);
+    painter.setPen(toolkit::ToQColor(scene::clBtnShadow, palette()));
+    painter.drawRect(0, top, w - 2, h - top - 2);
+
+    if (caption_.isEmpty()) return;
+    const QRect captionBox(kCaptionLeft, 0,
+                           QFontMetrics(font()).size(kCaptionFlags, caption_).width(), textHeight);
+    painter.fillRect(captionBox, palette().window());
+    painter.setPen(toolkit::ToQColor(scene::clWindowText, palette()));
+    painter.drawText(captionBox, kCaptionFlags, caption_);
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent* event) {
+    ArrangeRows();
+    QWidget::resizeEvent(event);
+}
+
+void TRadioGroup::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        ArrangeRows();
+        update();
+    }
+    QWidget::changeEvent(event);
+}
