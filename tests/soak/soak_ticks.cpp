@@ -14,9 +14,7 @@
 #include <malloc.h>
 
 #include "toolkit/application.h"
-#include "windows/Unit1.h"
-#include "windows/Unit2.h"
-#include "windows/Unit3.h"
+#include "windows/program_windows.h"
 
 namespace {
 
@@ -33,12 +31,8 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
 
-    TForm1 form1;
-    Form1 = &form1;
-    TForm2 form2(&form1);
-    Form2 = &form2;
-    TForm3 form3(&form1);
-    Form3 = &form3;
+    ProgramWindows windows;
+    TForm1& form1 = *windows.form1;
     form1.show();
     if (!QTest::qWaitForWindowExposed(&form1)) {
         std::fputs("soak: the main window was never shown\n", stderr);
