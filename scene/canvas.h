@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "colour.h"
+#include "figure.h"
 #include "rect.h"
 
 namespace scene {
@@ -34,6 +35,13 @@ public:
     // Replaces the clip; nothing outside it may change until the next call.
     virtual void SetClip(const Rect& clip) = 0;
     virtual void FillRect(const Rect& box, TColor color) = 0;
+    // A shape's figure with its box's corner at (x, y): outline bands in black, the
+    // others in `brush`. The same few figures come back paint after paint, so a
+    // canvas may keep each one drawn and copy it.
+    virtual void DrawFigure(const Figure& figure, int x, int y, TColor brush) {
+        for (const FigureBand& band : figure.Bands)
+            FillRect(band.Box.Translated(x, y), band.Outline ? clBlack : brush);
+    }
     // One line, left-aligned at (x, y), no background. "&" underlines the next
     // letter and is not shown; "&&" shows one "&".
     virtual void DrawText(int x, int y, std::string_view caption, const TFont& font) = 0;

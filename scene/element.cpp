@@ -30,7 +30,7 @@ TShape::TShape(std::string name, TShapeType shape, Rect box, TColor brush)
     : TElement(std::move(name), box),
       shape_(shape),
       brush_(brush),
-      figure_(RasterizeFigure(shape, box.Width, box.Height)) {}
+      figure_{shape, box.Width, box.Height, RasterizeFigure(shape, box.Width, box.Height)} {}
 
 void TShape::SetShape(TShapeType shape) {
     if (shape == shape_) return;
@@ -46,14 +46,12 @@ void TShape::SetBrushColor(TColor color) {
 }
 
 void TShape::BoundsChanged() {
-    const Rect& box = BoundsRect();
-    figure_ = RasterizeFigure(shape_, box.Width, box.Height);
+    if (figure_.Shape == shape_ && figure_.Width == Width() && figure_.Height == Height()) return;
+    figure_ = {shape_, Width(), Height(), RasterizeFigure(shape_, Width(), Height())};
 }
 
 void TShape::Paint(Canvas& canvas) const {
-    for (const FigureBand& band : figure_) {
-        canvas.FillRect(band.Box.Translated(Left(), Top()), band.Outline ? clBlack : brush_);
-    }
+    canvas.DrawFigure(figure_, Left(), Top(), brush_);
 }
 
 TLabel::TLabel(std::string name, std::string caption, Rect box)

@@ -70,8 +70,9 @@ private:
 
     TShapeType shape_;
     TColor brush_;
-    // The figure depends only on the shape type and size, which hardly ever change.
-    std::vector<FigureBand> figure_;
+    // The figure depends only on the shape type and size, never on the position:
+    // moving the shape keeps it.
+    Figure figure_;
 };
 
 class TLabel final : public TElement {

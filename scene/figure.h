@@ -22,6 +22,14 @@ struct FigureBand {
 // figure are in no band, so whatever lies beneath shows through.
 std::vector<FigureBand> RasterizeFigure(TShapeType shape, int width, int height);
 
+// A shape's figure as it is drawn: the bands for its type and box size.
+struct Figure {
+    TShapeType Shape = stRectangle;
+    int Width = 0;
+    int Height = 0;
+    std::vector<FigureBand> Bands;
+};
+
 // The part of the box the figure is drawn in: the whole box, or the centred square
 // of side min(width, height) for squares and circles, the odd pixel going right or down.
 Rect FigureExtent(TShapeType shape, int width, int height);

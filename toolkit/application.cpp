@@ -3,10 +3,12 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <exception>
 
 #include "error_net.h"
 #include "fonts.h"
+#include "resources/aquarium.xpm"
 
 QString ApplicationTitleFor(const QString& executablePath) {
     QString name = QFileInfo(executablePath).fileName();
@@ -24,7 +26,9 @@ QString ErrorBoxText(const QString& message) {
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), title_(ApplicationTitleFor(applicationFilePath())) {
     setDesktopFileName(QStringLiteral("aquarium"));
-    setWindowIcon(QIcon(QStringLiteral(":/aquarium.xpm")));
+    // From the picture compiled in: a file name would have Qt look through its icon
+    // and image plug-ins first, which costs more than the whole picture.
+    setWindowIcon(QIcon(QPixmap(aquarium_xpm)));
     toolkit::InstallFontSubstitutes();
 }
 

@@ -6,9 +6,12 @@
 #include <QMetaObject>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QPixmap>
+
+#include "resources/check_mark.xpm"
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
-    setIcon(QIcon(QStringLiteral(":/check_mark.xpm")));
+    setIcon(QIcon(QPixmap(check_mark_xpm)));  // compiled in, like the program's icon
     setIconSize(QSize(18, 18));
     setDefault(true);
     connect(this, &QAbstractButton::clicked, this, &TBitBtn::CloseDialogWithResult);

@@ -44,7 +44,12 @@ void WaterPanel::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), palette().color(QPalette::Window));
         return;
     }
-    toolkit::QtCanvas canvas(painter, palette());
-    const QRect r = event->rect();
-    panel_->Paint(canvas, {r.x(), r.y(), r.width(), r.height()});
+    toolkit::QtCanvas canvas(painter, palette(), &sprites_);
+    // A tick's region is a handful of rectangles. Each is painted on its own under a
+    // clip of just that rectangle, where Qt fills and copies on its fast paths; under
+    // the region's own clip every row of every figure is cut span by span.
+    for (const QRect& r : event->region()) {
+        painter.setClipRect(r);
+        panel_->Paint(canvas, {r.x(), r.y(), r.width(), r.height()});
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "figure_sprites.h"
 #include "scene/panel.h"
 
 // The water panel on the main window: paints the scene's panel and turns its redraw
@@ -26,4 +27,6 @@ protected:
 
 private:
     scene::TPanel* panel_ = nullptr;
+    // The figures as drawn for this widget's screen, kept from paint to paint.
+    toolkit::FigureSprites sprites_;
 };

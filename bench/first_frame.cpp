@@ -1,0 +1,148 @@
+// Launches a program on the X server of $DISPLAY and reports how long it took from
+// launch to its first complete picture, and its peak memory.
+//
+// The first complete picture is the first moment the program's window shows what it
+// still shows once it has settled: the window's pixels are read back from the server
+// every millisecond or so from the moment it is mapped, and the time of the last
+// change before the settling time is the answer. Any program is measured the same
+// way, whatever it draws and whether or not the server clears the window first.
+//
+// usage: first_frame SETTLE_MS PROGRAM [ARGUMENT...]
+// prints: first_frame_ms <milliseconds> peak_rss_kib <KiB> window <width>x<height>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A window may vanish or be unmapped while it is read; such errors just mean "no
+// picture this time".
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+pid_t Launch(char** argv) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+        execvp(argv[0], argv);
+        std::perror(argv[0]);
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits for the first ordinary top-level window to be mapped.
+std::optional<Window> WaitForMap(Display* display, Clock::time_point deadline) {
+    while (Clock::now() < deadline) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && !event.xmap.override_redirect) return event.xmap.window;
+        }
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        poll(&fd, 1, 10);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> PictureHash(Display* display, Window window, int width, int height) {
+    XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (image == nullptr) return std::nullopt;
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    const auto* bytes = reinterpret_cast<const unsigned char*>(image->data);
+    const long size = static_cast<long>(image->bytes_per_line) * image->height;
+    for (long i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    XDestroyImage(image);
+    return hash;
+}
+
+long PeakRssKib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s SETTLE_MS PROGRAM [ARGUMENT...]\n", argv[0]);
+        return 2;
+    }
+    const auto settle = std::chrono::milliseconds(std::atoi(argv[1]));
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "first_frame: cannot open the display\n");
+        return 1;
+    }
+    XSetErrorHandler(IgnoreXError);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+
+    const Clock::time_point launch = Clock::now();
+    const pid_t pid = Launch(argv + 2);
+    const std::optional<Window> window = WaitForMap(display, launch + std::chrono::seconds(20));
+    if (!window) {
+        std::fprintf(stderr, "first_frame: %s mapped no window\n", argv[2]);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return 1;
+    }
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, *window, &attributes);
+
+    const Clock::time_point settled = Clock::now() + settle;
+    std::optional<std::uint64_t> last;
+    double lastChangeMs = -1;
+    while (Clock::now() < settled) {
+        const double atMs = MillisecondsSince(launch);
+        const auto hash = PictureHash(display, *window, attributes.width, attributes.height);
+        if (hash && hash != last) {
+            last = hash;
+            lastChangeMs = atMs;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    const long peakKib = PeakRssKib(pid);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    XCloseDisplay(display);
+
+    if (lastChangeMs < 0) {
+        std::fprintf(stderr, "first_frame: the window of %s could not be read\n", argv[2]);
+        return 1;
+    }
+    std::printf("first_frame_ms %.1f peak_rss_kib %ld window %dx%d\n", lastChangeMs, peakKib,
+                attributes.width, attributes.height);
+    return 0;
+}
