@@ -86,6 +86,14 @@ struct Scene {
         for (const scene::Rect& box : after) fish += ToQRect(box);
         return {recorder->Take(), fish & panel->rect()};
     }
+
+    // The first tick from the starting scene, whatever ran before: repetitions may
+    // run in any order, and each must measure the same picture.
+    TickArea FirstTick() {
+        Aquarium().FormCreate();
+        QCoreApplication::processEvents();
+        return Tick();
+    }
 };
 
 std::unique_ptr<Scene> scene_;
@@ -93,7 +101,7 @@ std::unique_ptr<Scene> scene_;
 // The scene as the program starts, one tick on: the fish in the middle of the water.
 void BM_PaintTickArea(benchmark::State& state) {
     Scene& s = *scene_;
-    const TickArea tick = s.Tick();
+    const TickArea tick = s.FirstTick();
     QImage image(s.panel->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         s.panel->render(&image, tick.Painted.boundingRect().topLeft(), tick.Painted,
@@ -107,6 +115,7 @@ void BM_PaintTickArea(benchmark::State& state) {
 // What any paint of the panel costs, however small: the floor under a tick's paint.
 void BM_PaintOnePixel(benchmark::State& state) {
     Scene& s = *scene_;
+    s.FirstTick();
     QImage image(s.panel->size(), QImage::Format_RGB32);
     const QRegion one(QRect(300, 20, 1, 1));
     for (auto _ : state) {
@@ -117,6 +126,7 @@ void BM_PaintOnePixel(benchmark::State& state) {
 
 void BM_PaintWholePanel(benchmark::State& state) {
     Scene& s = *scene_;
+    s.FirstTick();
     QImage image(s.panel->size(), QImage::Format_RGB32);
     const QRegion whole(s.panel->rect());
     for (auto _ : state) {
