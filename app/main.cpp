@@ -5,8 +5,9 @@
 #include "windows/program_windows.h"
 
 int main(int argc, char* argv[]) {
-    toolkit::FontConfigurationLoader fontConfiguration;
+    // The environment is set before the font thread starts, as that thread reads it.
     toolkit::SendFramesThroughSocket();
+    toolkit::FontConfigurationLoader fontConfiguration;
     DisplayGuard guard;
     TApplication application(argc, argv);
     guard.Release();

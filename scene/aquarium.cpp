@@ -7,8 +7,8 @@ Aquarium::Aquarium(TimerService& timers) : Timer1(timers) {
     Panel1.SetColor(clNavy);
     for (const ShapeRow& row : kShapeLayout) {
         TShape& shape = this->*row.Member;
-        shape.SetShape(row.Type);
         shape.SetBounds(row.Box);
+        shape.SetShape(row.Type);
         shape.SetBrushColor(row.Color);
         Panel1.Add(shape);
     }

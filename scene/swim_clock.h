@@ -20,7 +20,9 @@ public:
 class TTimer {
 public:
     explicit TTimer(TimerService& service) : service_(service) {}
-    ~TTimer() { service_.Stop(); }
+    ~TTimer() {
+        if (running_) service_.Stop();
+    }
     TTimer(const TTimer&) = delete;
     TTimer& operator=(const TTimer&) = delete;
 

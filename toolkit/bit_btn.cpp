@@ -4,9 +4,9 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QPixmap>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QPixmap>
 
 #include "resources/check_mark.xpm"
 
@@ -17,14 +17,16 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     connect(this, &QAbstractButton::clicked, this, &TBitBtn::CloseDialogWithResult);
 }
 
+bool TBitBtn::IsModifiedEnter(const QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    return enter &&
+           (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}
+
 void TBitBtn::keyPressEvent(QKeyEvent* event) {
     // QPushButton clicks on Enter whatever the modifiers, and QDialog on the keypad's
-    // Enter. Enter with Shift, Ctrl or Alt is no press of OK, so it goes no further.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter &&
-        (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-        return;
-    }
+    // Enter; a modified Enter goes no further.
+    if (IsModifiedEnter(event)) return;
     QPushButton::keyPressEvent(event);
 }
 

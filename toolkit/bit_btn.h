@@ -11,8 +11,12 @@ class TBitBtn final : public QPushButton {
     Q_OBJECT
 public:
     static constexpr int kModalResultOk = 1;
+    static constexpr int kModalResultCancel = 2;
 
     explicit TBitBtn(QWidget* parent = nullptr);
+
+    // Enter held with Shift, Ctrl or Alt: no press of OK, wherever the focus is.
+    static bool IsModifiedEnter(const QKeyEvent* event);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -5,6 +5,7 @@
 
 #include "Unit1.h"
 #include "scene/options.h"
+#include "toolkit/bit_btn.h"
 #include "toolkit/error_net.h"
 #include "toolkit/layout.h"
 #include "ui_Unit2.h"
@@ -19,7 +20,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
 TForm2::~TForm2() = default;
 
 void TForm2::reject() {
-    done(kModalResultCancel);
+    done(TBitBtn::kModalResultCancel);
 }
 
 void TForm2::showEvent(QShowEvent* event) {
@@ -34,10 +35,7 @@ void TForm2::showEvent(QShowEvent* event) {
 void TForm2::keyPressEvent(QKeyEvent* event) {
     // Escape would reject the dialog, and the keypad's Enter would press OK with Shift,
     // Ctrl or Alt held; here both do nothing.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool held =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (event->matches(QKeySequence::Cancel) || (enter && held)) {
+    if (event->matches(QKeySequence::Cancel) || TBitBtn::IsModifiedEnter(event)) {
         event->accept();
         return;
     }

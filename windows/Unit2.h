@@ -12,8 +12,6 @@ class TForm2;
 class TForm2 final : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kModalResultCancel = 2;
-
     explicit TForm2(QWidget* parent = nullptr);
     ~TForm2() override;
 

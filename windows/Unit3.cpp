@@ -6,6 +6,7 @@
 
 #include "Unit1.h"
 #include "scene/options.h"
+#include "toolkit/bit_btn.h"
 #include "toolkit/error_net.h"
 #include "toolkit/layout.h"
 #include "ui_Unit3.h"
@@ -26,13 +27,14 @@ void TForm3::showEvent(QShowEvent* event) {
 }
 
 void TForm3::keyPressEvent(QKeyEvent* event) {
-    // Escape leaves the dialog open; Enter still reaches QDialog, which presses OK.
-    if (event->matches(QKeySequence::Cancel)) return;
+    // Escape leaves the dialog open, and so does Enter with Shift, Ctrl or Alt held;
+    // a plain Enter reaches QDialog, which presses OK.
+    if (event->matches(QKeySequence::Cancel) || TBitBtn::IsModifiedEnter(event)) return;
     QDialog::keyPressEvent(event);
 }
 
 void TForm3::reject() {
-    done(kModalResultCancel);
+    done(TBitBtn::kModalResultCancel);
 }
 
 void TForm3::FormActivate() {

@@ -40,8 +40,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    static constexpr int kModalResultCancel = 2;
-
     void FormActivate();
 
     std::unique_ptr<Ui::TForm3> ui_;

@@ -24,7 +24,9 @@ public:
 
     // Delivers one tick, as the desktop would when a period has passed.
     void Fire() {
-        if (running) onTick_();
+        if (!running) return;
+        const auto tick = onTick_;  // the tick may restart the clock, replacing onTick_
+        tick();
     }
 
     bool refuse = false;

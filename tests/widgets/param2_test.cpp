@@ -409,6 +409,7 @@ const KeyCase kKeyCases[] = {
     {"ShiftReturn", Qt::Key_Return, Qt::ShiftModifier, kLeftOpen},
     {"CtrlReturn", Qt::Key_Return, Qt::ControlModifier, kLeftOpen},
     {"AltReturn", Qt::Key_Return, Qt::AltModifier, kLeftOpen},
+    {"ShiftKeypadEnter", Qt::Key_Enter, Qt::KeypadModifier | Qt::ShiftModifier, kLeftOpen},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Param2Keys, ::testing::ValuesIn(kKeyCases),

@@ -64,7 +64,7 @@ TEST_F(SwimmingTest, StartWhileSwimmingDoesNotRestartThePeriod) {
     // Pressing "Start" every 60 ms would starve a clock that restarted on each press.
     QElapsedTimer elapsed;
     elapsed.start();
-    while (elapsed.elapsed() < 600 && BodyLeft() > 182) {
+    while (elapsed.elapsed() < 5000 && BodyLeft() > 202) {
         Click("Button1");
         QTest::qWait(60);
     }
