@@ -3,9 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/aquarium.h"
+#include "support/scene_state.h"
 
 namespace {
 
@@ -32,39 +31,6 @@ public:
     void Invalidate(const scene::Rect& area) override { marks.push_back(area); }
     std::vector<scene::Rect> marks;
 };
-
-// Everything an option may touch, to compare a scene before and after.
-struct SceneState {
-    TColor body, eye, tail, fin, water;
-    std::uint32_t interval;
-    std::map<std::string, bool> visible;  // by element name
-    std::map<std::string, int> lefts;
-
-    bool operator==(const SceneState&) const = default;
-};
-
-SceneState StateOf(const Aquarium& a) {
-    SceneState s{a.Shape1.BrushColor(),
-                 a.Shape2.BrushColor(),
-                 a.Shape3.BrushColor(),
-                 a.Shape4.BrushColor(),
-                 a.Panel1.Color(),
-                 a.Timer1.Interval(),
-                 {},
-                 {}};
-    for (const scene::TElement* element : a.Panel1.Elements()) {
-        s.visible[element->Name()] = element->Visible();
-        s.lefts[element->Name()] = element->Left();
-    }
-    return s;
-}
-
-void PrintTo(const SceneState& s, std::ostream* os) {
-    *os << std::hex << "{body " << s.body << ", eye " << s.eye << ", tail " << s.tail << ", fin "
-        << s.fin << ", water " << s.water << std::dec << ", interval " << s.interval << ", visible";
-    for (const auto& [name, shown] : s.visible) *os << ' ' << name << '=' << shown;
-    *os << '}';
-}
 
 class SceneOptions : public ::testing::Test {
 protected:

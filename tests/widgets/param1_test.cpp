@@ -8,14 +8,13 @@
 #include <QWindow>
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "scene/options.h"
 #include "support/manual_timer_service.h"
+#include "support/scene_state.h"
 #include "toolkit/bit_btn.h"
 #include "toolkit/radio_group.h"
 #include "windows_fixture.h"
@@ -26,38 +25,6 @@ namespace {
 // after the platform reports it active.
 bool BecomesActive(QWidget* window) {
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
-}
-
-// Everything "Param1" may change in the scene.
-struct SceneChoices {
-    scene::TColor body, eye, tail, fin, water;
-    std::uint32_t interval;
-    std::map<std::string, bool> visible;
-
-    bool operator==(const SceneChoices&) const = default;
-};
-
-SceneChoices ChoicesOf(const scene::Aquarium& a) {
-    SceneChoices c{a.Shape1.BrushColor(),
-                   a.Shape2.BrushColor(),
-                   a.Shape3.BrushColor(),
-                   a.Shape4.BrushColor(),
-                   a.Panel1.Color(),
-                   a.Timer1.Interval(),
-                   {}};
-    for (const scene::TElement* element : a.Panel1.Elements()) {
-        c.visible[element->Name()] = element->Visible();
-    }
-    return c;
-}
-
-void PrintTo(const SceneChoices& c, std::ostream* os) {
-    *os << std::hex << "{body " << c.body << ", eye " << c.eye << ", tail " << c.tail << ", fin "
-        << c.fin << ", water " << c.water << std::dec << ", interval " << c.interval << ", hidden:";
-    for (const auto& [name, shown] : c.visible) {
-        if (!shown) *os << ' ' << name;
-    }
-    *os << '}';
 }
 
 // The program's windows with the main window shown; "Param1" is opened from its
@@ -234,7 +201,7 @@ TEST_F(Param1, OpensAtItsDesignedPlaceAndKeepsItsFittedSize) {
 }
 
 TEST_F(Param1, ChangesThenTheCloseBoxLeaveTheSceneAndReopeningShowsTheScene) {
-    const SceneChoices before = ChoicesOf(Scene());
+    const SceneState before = StateOf(Scene());
 
     const int result = Open([&] {
         Click(Row(1, 1));
@@ -248,7 +215,7 @@ TEST_F(Param1, ChangesThenTheCloseBoxLeaveTheSceneAndReopeningShowsTheScene) {
     });
 
     EXPECT_EQ(result, kCancel);
-    EXPECT_EQ(ChoicesOf(Scene()), before);
+    EXPECT_EQ(StateOf(Scene()), before);
     Open([&] {
         ExpectShown(0, 0, 1, true, true, true);
         CloseBox();
@@ -256,27 +223,27 @@ TEST_F(Param1, ChangesThenTheCloseBoxLeaveTheSceneAndReopeningShowsTheScene) {
 }
 
 TEST_F(Param1, OkWithoutChangesChangesNothing) {
-    const SceneChoices before = ChoicesOf(Scene());
+    const SceneState before = StateOf(Scene());
     QWidget* water = windows.form1->findChild<QWidget*>(QStringLiteral("Panel1"));
     const QImage picture = water->grab().toImage();
 
     const int result = Open([&] { Click(Ok()); });
 
     EXPECT_EQ(result, kOk);
-    EXPECT_EQ(ChoicesOf(Scene()), before);
+    EXPECT_EQ(StateOf(Scene()), before);
     QCoreApplication::processEvents();
     EXPECT_TRUE(water->grab().toImage() == picture) << "the water panel looks different";
 }
 
 TEST_F(Param1, OkAppliesAllSixChoicesWhileTheDialogIsStillShown) {
     bool shownWhenApplied = false;
-    SceneChoices applied;
+    SceneState applied;
     // Connected after the layout's binding of BitBtn1Click, so it runs just after it.
     QObject::connect(Ok(), &QAbstractButton::clicked, &Dialog(), [&] {
         shownWhenApplied = Dialog().isVisible();
-        applied = ChoicesOf(Scene());
+        applied = StateOf(Scene());
     });
-    const SceneChoices before = ChoicesOf(Scene());
+    const SceneState before = StateOf(Scene());
 
     const int result = Open([&] {
         // Rows that differ from group to group, so no group's row can stand in for another's.
@@ -286,12 +253,12 @@ TEST_F(Param1, OkAppliesAllSixChoicesWhileTheDialogIsStillShown) {
         Key(Qt::Key_Down);  // "Синий"
         Click(Row(3, 0));   // "Быстрая"
         Click(Box(2));      // no bubbles
-        EXPECT_EQ(ChoicesOf(Scene()), before) << "nothing applies before OK";
+        EXPECT_EQ(StateOf(Scene()), before) << "nothing applies before OK";
         Click(Ok());
     });
 
     EXPECT_EQ(result, kOk);
-    SceneChoices expected = before;
+    SceneState expected = before;
     expected.body = scene::clGray;
     expected.eye = scene::clBlack;
     expected.tail = expected.fin = scene::clSilver;
@@ -301,7 +268,7 @@ TEST_F(Param1, OkAppliesAllSixChoicesWhileTheDialogIsStillShown) {
          {"Shape6", "Shape7", "Shape8", "Shape9", "Shape10", "Shape11", "Shape12"}) {
         expected.visible.at(bubble) = false;
     }
-    EXPECT_EQ(ChoicesOf(Scene()), expected);
+    EXPECT_EQ(StateOf(Scene()), expected);
     EXPECT_TRUE(shownWhenApplied);
     EXPECT_EQ(applied, expected);
 }
@@ -381,7 +348,7 @@ TEST_F(Param1, EnterPressesOkWhereverTheFocusIs) {
 }
 
 TEST_F(Param1, EnterWithShiftCtrlOrAltAndEscapeDoNothing) {
-    const SceneChoices before = ChoicesOf(Scene());
+    const SceneState before = StateOf(Scene());
     const int result = Open([&] {
         Click(Row(1, 1));
         for (QWidget* target : {static_cast<QWidget*>(Box(1)), static_cast<QWidget*>(Row(1, 1)),
@@ -397,11 +364,11 @@ TEST_F(Param1, EnterWithShiftCtrlOrAltAndEscapeDoNothing) {
             EXPECT_TRUE(Dialog().isVisible()) << target->objectName().toStdString();
             EXPECT_EQ(Focus(), target);
         }
-        EXPECT_EQ(ChoicesOf(Scene()), before);
+        EXPECT_EQ(StateOf(Scene()), before);
         CloseBox();
     });
     EXPECT_EQ(result, kCancel);
-    EXPECT_EQ(ChoicesOf(Scene()), before);
+    EXPECT_EQ(StateOf(Scene()), before);
 }
 
 TEST_F(Param1, TabAndShiftTabGoRoundTheChosenRowsTheBoxesAndOk) {
@@ -439,7 +406,7 @@ TEST_F(Param1, TabPassesOverAGroupWithNothingChosen) {
 }
 
 TEST_F(Param1, ArrowKeysMoveAmongTheRowsOfAGroup) {
-    const SceneChoices before = ChoicesOf(Scene());
+    const SceneState before = StateOf(Scene());
     Open([&] {
         for (int i = 0; i < 4; ++i) Key(Qt::Key_Tab);
         ASSERT_EQ(Focus(), Row(1, 0));
@@ -460,7 +427,7 @@ TEST_F(Param1, ArrowKeysMoveAmongTheRowsOfAGroup) {
         Key(Qt::Key_Up);
         EXPECT_EQ(Focus(), Row(2, 2));
         ExpectShown(2, 2, 1, true, true, true);
-        EXPECT_EQ(ChoicesOf(Scene()), before);
+        EXPECT_EQ(StateOf(Scene()), before);
         CloseBox();
     });
 }
