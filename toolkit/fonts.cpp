@@ -1,17 +1,42 @@
 #include "fonts.h"
 
-#include <QString>
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace toolkit {
+namespace {
+
+const QString& LayoutFamily() {
+    static const QString family = QStringLiteral("MS Sans Serif");
+    return family;
+}
+
+const QStringList& StandIns() {
+    static const QStringList standIns = {QStringLiteral("Liberation Sans"),
+                                         QStringLiteral("DejaVu Sans")};
+    return standIns;
+}
+
+}  // namespace
 
 void InstallFontSubstitutes() {
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(LayoutFamily(), StandIns());
+}
+
+QString InstalledFamily(const QString& family) {
+    if (family.compare(LayoutFamily(), Qt::CaseInsensitive) != 0) return family;
+    // Fonts are not installed while the program runs, so the first answer holds.
+    static const QString installed = [] {
+        for (const QString& standIn : StandIns()) {
+            if (QFontDatabase::hasFamily(standIn)) return standIn;
+        }
+        return LayoutFamily();
+    }();
+    return installed;
 }
 
 QFont ToQFont(const scene::TFont& font) {
-    QFont f(QString::fromStdString(font.Name));
+    QFont f(InstalledFamily(QString::fromStdString(font.Name)));
     f.setPixelSize(font.Height < 0 ? -font.Height : font.Height > 0 ? font.Height : 11);
     f.setBold(font.Bold);
     f.setItalic(font.Italic);

@@ -5,13 +5,17 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "fonts.h"
+
 namespace toolkit {
 namespace {
 
-void ApplyFontHeight(QWidget* widget) {
+// The family too is set as Qt finds it fastest, by the name of its installed stand-in.
+void ApplyFont(QWidget* widget) {
     const QVariant height = widget->property("fontHeight");
     if (!height.isValid()) return;
     QFont font = widget->font();
+    font.setFamily(InstalledFamily(font.family()));
     font.setPixelSize(std::abs(height.toInt()));
     widget->setFont(font);
 }
@@ -20,8 +24,8 @@ void ApplyFontHeight(QWidget* widget) {
 
 void ApplyLayoutProperties(QWidget* window) {
     // Parents first, so that a child's own height wins over the one it inherits.
-    ApplyFontHeight(window);
-    for (QWidget* child : window->findChildren<QWidget*>()) ApplyFontHeight(child);
+    ApplyFont(window);
+    for (QWidget* child : window->findChildren<QWidget*>()) ApplyFont(child);
 
     const QVariant left = window->property("designLeft");
     const QVariant top = window->property("designTop");

@@ -70,14 +70,13 @@ void TRadioGroup::SetItems(const QStringList& items) {
     items_ = items;
     itemIndex_ = -1;
 
-    for (int i = 0; i < items_.size(); ++i) {
-        auto* row = new RadioRow(items_[i], i, this);
-        rows_.push_back(row);
-        row->show();
-    }
+    for (int i = 0; i < items_.size(); ++i) rows_.push_back(new RadioRow(items_[i], i, this));
     PutRowsAfterGroupInTabOrder();
     UpdateTabStops();
+    // Placed before they are shown: a row shown without a size would first be sized
+    // to fit its text, measured for nothing.
     ArrangeRows();
+    for (QRadioButton* row : rows_) row->show();
 }
 
 void TRadioGroup::SetItemIndex(int index) {

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QFont>
+#include <QFontInfo>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
@@ -182,7 +184,9 @@ TEST_F(Param1, HasItsControlsWithTheirCaptionsWhereDesigned) {
 
     for (QWidget* widget : Dialog().findChildren<QWidget*>()) {
         EXPECT_EQ(widget->font().pixelSize(), 11) << widget->objectName().toStdString();
-        EXPECT_EQ(widget->font().family(), QStringLiteral("MS Sans Serif"));
+        // The layout's "MS Sans Serif", by the name of the font Qt substitutes for it.
+        EXPECT_EQ(widget->font().family(),
+                  QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family());
     }
 }
 

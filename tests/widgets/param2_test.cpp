@@ -1,3 +1,5 @@
+#include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -195,7 +197,9 @@ TEST_F(Param2Dialog, LayoutHasItsCaptionsPlacesAndFonts) {
         EXPECT_EQ(widget->geometry(), control.box);
         const QString caption = widget->property("text").toString();
         EXPECT_EQ(caption.toStdString(), control.caption);
-        EXPECT_EQ(widget->font().family(), QStringLiteral("MS Sans Serif"));
+        // The layout's "MS Sans Serif", by the name of the font Qt substitutes for it.
+        EXPECT_EQ(widget->font().family(),
+                  QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family());
         EXPECT_EQ(widget->font().pixelSize(), control.fontPixels);
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             EXPECT_LE(label->fontMetrics().horizontalAdvance(caption), control.box.width())
