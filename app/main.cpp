@@ -13,9 +13,8 @@ int main(int argc, char* argv[]) {
     guard.Release();
     fontConfiguration.Wait();
 
-    // The main window first, with its scene in its initial state; the dialogs are made
-    // hidden once its first picture is on the screen.
-    ProgramWindows windows(nullptr, ProgramWindows::Dialogs::AfterFirstPicture);
+    // The main window first, with its scene in its initial state; the dialogs wait hidden.
+    ProgramWindows windows;
     windows.form1->show();
     return application.exec();
 }

@@ -35,6 +35,12 @@ QString InstalledFamily(const QString& family) {
     return installed;
 }
 
+QFont WithInstalledFamily(QFont font) {
+    const QString installed = InstalledFamily(font.family());
+    if (installed != font.family()) font.setFamily(installed);
+    return font;
+}
+
 QFont ToQFont(const scene::TFont& font) {
     QFont f(InstalledFamily(QString::fromStdString(font.Name)));
     f.setPixelSize(font.Height < 0 ? -font.Height : font.Height > 0 ? font.Height : 11);

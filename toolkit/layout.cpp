@@ -14,8 +14,7 @@ namespace {
 void ApplyFont(QWidget* widget) {
     const QVariant height = widget->property("fontHeight");
     if (!height.isValid()) return;
-    QFont font = widget->font();
-    font.setFamily(InstalledFamily(font.family()));
+    QFont font = WithInstalledFamily(widget->font());
     font.setPixelSize(std::abs(height.toInt()));
     widget->setFont(font);
 }

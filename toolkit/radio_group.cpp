@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "fonts.h"
 #include "scene/colour.h"
 #include "system_colours.h"
 
@@ -100,9 +101,11 @@ void TRadioGroup::MoveChoice(int from, int step) {
 }
 
 // One line of the group's font as the layout counts text height: ascent, descent and
-// the gap between lines.
+// the gap between lines. A layout sets the items before it has renamed the window's
+// family to its installed stand-in; measured by the layout's own name, the first
+// line would cost Qt a search of the whole font configuration.
 int TRadioGroup::TextHeight() const {
-    return qRound(QFontMetricsF(font()).lineSpacing());
+    return qRound(QFontMetricsF(toolkit::WithInstalledFamily(font())).lineSpacing());
 }
 
 // The rows share the height below the caption line evenly; what does not divide goes

@@ -6,34 +6,20 @@
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
 
-class DialogsOnDemand;
-
 // The program's three windows, created in the order start-up creates them: the
 // main window first, then the two dialogs, hidden. The program-wide references
 // Form1, Form2 and Form3 point at them for as long as they live.
 class ProgramWindows {
 public:
-    // When the hidden dialogs are made. The program shows its main window sooner by
-    // making them only once the main window's first picture is painted; but before
-    // any keyboard or mouse input reaches a window, whatever comes first.
-    enum class Dialogs { AtOnce, AfterFirstPicture };
-
     // The swim clock asks `timers` for its ticks; by default the main window's own.
-    explicit ProgramWindows(scene::TimerService* timers = nullptr,
-                            Dialogs dialogs = Dialogs::AtOnce);
+    explicit ProgramWindows(scene::TimerService* timers = nullptr);
     ~ProgramWindows();
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     scene::Aquarium& Scene() { return form1->Aquarium(); }
 
-    // Makes the dialogs if they do not exist yet.
-    void CreateDialogs();
-
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm2> form2;
     std::unique_ptr<TForm3> form3;
-
-private:
-    std::unique_ptr<DialogsOnDemand> dialogsOnDemand_;
 };

@@ -4,11 +4,24 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The text as it appears on the screen, black on white.
+QImage Drawn(const QFont& font, const QString& text) {
+    QImage image(120, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop, text);
+    return image;
+}
 
 // The layouts' family is named by its stand-in, and that draws exactly what Qt's
 // own substitution of the missing family draws.
@@ -27,6 +40,21 @@ TEST(Fonts, LayoutFamilyIsNamedByTheStandInQtSubstitutes) {
     EXPECT_EQ(QFontInfo(named).family(), QFontInfo(substituted).family());
     const QString text = QStringLiteral("Сундук Start");
     EXPECT_EQ(QFontMetrics(named).boundingRect(text), QFontMetrics(substituted).boundingRect(text));
+    EXPECT_EQ(Drawn(named, text), Drawn(substituted, text));
+}
+
+TEST(Fonts, AFontKeepsAllButItsFamilyWhenItsStandInIsNamed) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    const QFont named = toolkit::WithInstalledFamily(font);
+    EXPECT_EQ(named.family(), toolkit::InstalledFamily(font.family()));
+    EXPECT_EQ(named.pixelSize(), 13);
+    EXPECT_TRUE(named.bold());
+    EXPECT_EQ(Drawn(named, QStringLiteral("Пузырьки")), Drawn(font, QStringLiteral("Пузырьки")));
+
+    const QFont other(QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(toolkit::WithInstalledFamily(other), other);
 }
 
 TEST(Fonts, OtherFamiliesAreLeftAsNamed) {

@@ -184,9 +184,11 @@ TEST_F(Param1, HasItsControlsWithTheirCaptionsWhereDesigned) {
 
     for (QWidget* widget : Dialog().findChildren<QWidget*>()) {
         EXPECT_EQ(widget->font().pixelSize(), 11) << widget->objectName().toStdString();
-        // The layout's "MS Sans Serif", by the name of the font Qt substitutes for it.
-        EXPECT_EQ(widget->font().family(),
-                  QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family());
+        // Each asks for the layout's "MS Sans Serif" by the name of its stand-in, and
+        // draws in the font Qt substitutes for "MS Sans Serif".
+        const QString substitute = QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family();
+        EXPECT_EQ(widget->font().family(), substitute);
+        EXPECT_EQ(QFontInfo(widget->font()).family(), substitute);
     }
 }
 

@@ -197,9 +197,11 @@ TEST_F(Param2Dialog, LayoutHasItsCaptionsPlacesAndFonts) {
         EXPECT_EQ(widget->geometry(), control.box);
         const QString caption = widget->property("text").toString();
         EXPECT_EQ(caption.toStdString(), control.caption);
-        // The layout's "MS Sans Serif", by the name of the font Qt substitutes for it.
-        EXPECT_EQ(widget->font().family(),
-                  QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family());
+        // Each asks for the layout's "MS Sans Serif" by the name of its stand-in, and
+        // draws in the font Qt substitutes for "MS Sans Serif".
+        const QString substitute = QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family();
+        EXPECT_EQ(widget->font().family(), substitute);
+        EXPECT_EQ(QFontInfo(widget->font()).family(), substitute);
         EXPECT_EQ(widget->font().pixelSize(), control.fontPixels);
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             EXPECT_LE(label->fontMetrics().horizontalAdvance(caption), control.box.width())
