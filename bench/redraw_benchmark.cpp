@@ -11,13 +11,13 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QRegion>
-#include <QTest>
 #include <array>
 #include <cstdio>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/main_window_run.h"
 #include "scene/swim.h"
 #include "toolkit/application.h"
 #include "toolkit/water_panel.h"
@@ -185,13 +185,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     scene_->recorder = std::make_unique<PaintRecorder>(*scene_->panel);
-    scene_->windows.form1->show();
-    if (!QTest::qWaitForWindowExposed(scene_->windows.form1.get(), 10000)) {
-        std::fprintf(stderr, "redraw_benchmark: the main window was never shown\n");
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = RunBenchmarksWithWindowShown(*scene_->windows.form1, "redraw_benchmark");
     scene_.reset();
-    return 0;
+    return status;
 }

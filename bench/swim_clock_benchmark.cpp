@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -22,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/main_window_run.h"
 #include "scene/swim.h"
 #include "toolkit/application.h"
 #include "toolkit/frame_transfer.h"
@@ -169,13 +169,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     windows = std::make_unique<ProgramWindows>();
-    windows->form1->show();
-    if (!QTest::qWaitForWindowExposed(windows->form1.get(), 10000)) {
-        std::fprintf(stderr, "swim_clock_benchmark: the main window was never shown\n");
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = RunBenchmarksWithWindowShown(*windows->form1, "swim_clock_benchmark");
     windows.reset();
-    return 0;
+    return status;
 }
