@@ -23,6 +23,7 @@
 
 #include "bench/main_window_run.h"
 #include "scene/swim.h"
+#include "tests/support/manual_timer_service.h"
 #include "toolkit/application.h"
 #include "toolkit/frame_transfer.h"
 #include "toolkit/timer_service.h"
@@ -78,11 +79,8 @@ private:
 // Where the body must be after `ticks` ticks from the current position, worked out
 // on a copy of the scene that no clock drives.
 int BodyLeftAfter(const scene::Aquarium& from, std::size_t ticks) {
-    struct NoTimers final : scene::TimerService {
-        bool Start(std::uint32_t, std::function<void()>) override { return true; }
-        void Stop() override {}
-    } noTimers;
-    scene::Aquarium copy(noTimers);
+    ManualTimerService stillTimers;
+    scene::Aquarium copy(stillTimers);
     copy.Shape1.SetLeft(from.Shape1.Left());
     copy.Shape3.SetLeft(from.Shape3.Left());
     for (std::size_t i = 0; i < ticks; ++i) scene::SwimTick(copy);

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "program_test.h"
-#include "scene_colours.h"
+#include "support/screen_colours.h"
 
 namespace e2e {
 namespace {
+
+using namespace screen;
 
 using MainWindowTest = ProgramTest;
 

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "program_test.h"
-#include "scene_colours.h"
+#include "support/screen_colours.h"
 #include "wait_until.h"
 
 namespace e2e {
 namespace {
 
+using namespace screen;
 using namespace std::chrono_literals;
 
 constexpr Point kSetParam2{613, 172};    // "SetParam2": client 576..650 x 160..184

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "program_test.h"
-#include "scene_colours.h"
+#include "support/screen_colours.h"
 #include "wait_until.h"
 
 namespace e2e {
 namespace {
 
+using namespace screen;
 using namespace std::chrono_literals;
 
 constexpr Point kStart{613, 28};  // "Start": client 576..650 x 16..40

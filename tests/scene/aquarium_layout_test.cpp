@@ -3,19 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_sink.h"
 #include "scene/aquarium.h"
+#include "support/manual_timer_service.h"
+#include "support/recording_sink.h"
 
 namespace {
 
 using namespace scene;
-
-// The layout never starts the clock; a service that would refuse is enough.
-class IdleTimers final : public TimerService {
-public:
-    bool Start(std::uint32_t, std::function<void()>) override { return false; }
-    void Stop() override {}
-};
 
 struct LayoutRow {
     const char* Name;
@@ -84,7 +78,7 @@ void ExpectInitialScene(const Aquarium& a) {
 }
 
 TEST(AquariumLayout, FormCreateGivesTheLayoutTable) {
-    IdleTimers timers;
+    ManualTimerService timers;
     Aquarium a(timers);
     a.FormCreate();
     ExpectInitialScene(a);
@@ -95,7 +89,7 @@ TEST(AquariumLayout, FormCreateGivesTheLayoutTable) {
 
 // The creation step sets the fish, the chest and the water itself, whatever came before.
 TEST(AquariumLayout, FormCreateRestoresWhatItSets) {
-    IdleTimers timers;
+    ManualTimerService timers;
     Aquarium a(timers);
     a.Panel1.SetColor(clAqua);
     for (TShape* part : {&a.Shape1, &a.Shape2, &a.Shape3, &a.Shape4, &a.Shape16}) {
@@ -110,7 +104,7 @@ TEST(AquariumLayout, FormCreateRestoresWhatItSets) {
 
 TEST(AquariumLayout, FormCreateOnTheLoadedLayoutMarksNothing) {
     RecordingSink sink;  // outlives the panel it listens to
-    IdleTimers timers;
+    ManualTimerService timers;
     Aquarium a(timers);
     a.Panel1.SetRedrawSink(&sink);
     a.FormCreate();

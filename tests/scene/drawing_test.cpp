@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "raster_canvas.h"
-#include "recording_sink.h"
 #include "scene/element.h"
 #include "scene/panel.h"
+#include "support/recording_sink.h"
 
 namespace {
 

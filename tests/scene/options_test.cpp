@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "scene/aquarium.h"
+#include "support/manual_timer_service.h"
+#include "support/recording_sink.h"
 #include "support/scene_state.h"
 
 namespace {
@@ -19,27 +21,15 @@ using scene::Aquarium;
 using scene::DisplayGroup;
 using scene::TColor;
 
-// The options never run the clock, so no timer is ever handed out.
-class NoTimers final : public scene::TimerService {
-public:
-    bool Start(std::uint32_t, std::function<void()>) override { return false; }
-    void Stop() override {}
-};
-
-class RecordingSink final : public scene::RedrawSink {
-public:
-    void Invalidate(const scene::Rect& area) override { marks.push_back(area); }
-    std::vector<scene::Rect> marks;
-};
-
 class SceneOptions : public ::testing::Test {
 protected:
     SceneOptions() {
         aquarium.FormCreate();
         aquarium.Panel1.SetRedrawSink(&sink);
     }
+    void TearDown() override { EXPECT_EQ(timers.starts, 0) << "the options never start the clock"; }
 
-    NoTimers timers;
+    ManualTimerService timers;
     RecordingSink sink;  // outlives the scene, which may tell it so as it goes
     Aquarium aquarium{timers};
 };

@@ -6,7 +6,17 @@
 
 #include "scene/swim_clock.h"
 
-// A timer service that ticks only when the test says so and can be told to refuse.
+// The one fake timer service of the tests: it grants a timer unless told to
+// refuse, and ticks only when the test says so.
+//
+//     ManualTimerService timers;
+//     scene::Aquarium aquarium{timers};
+//     aquarium.FormCreate();
+//     aquarium.Timer1.SetEnabled(true);   // timers.running, timers.interval == 100
+//     timers.Fire();                      // one tick: the fish swims one step
+//     timers.refuse = true;               // the next Start is refused, as with no timers left
+//
+// A test that never fires it gets a clock that never ticks, so the fish keeps its place.
 class ManualTimerService final : public scene::TimerService {
 public:
     bool Start(std::uint32_t intervalMs, std::function<void()> onTick) override {

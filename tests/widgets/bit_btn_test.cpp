@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/modal_dialog.h"
+
 namespace {
 
 // The OK button where the dialogs have it, in their font.
@@ -27,18 +29,9 @@ protected:
 
     // Runs the dialog modally, doing `whileOpen` once it is active; returns its result.
     int Exec(const std::function<void()>& whileOpen) {
-        bool leftOpen = false;
-        QTimer::singleShot(0, &dialog, [&] {
-            if (QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 5000))
-                whileOpen();
-        });
-        QTimer::singleShot(20000, &dialog, [&] {
-            if (!dialog.isVisible()) return;
-            leftOpen = true;
-            dialog.done(-1);
-        });
-        const int result = dialog.exec();
-        EXPECT_FALSE(leftOpen) << "the dialog did not close";
+        const int result = RunModal(
+            dialog, [&] { dialog.exec(); }, whileOpen);
+        EXPECT_NE(result, kLeftOpen) << "the dialog did not close";
         return result;
     }
 

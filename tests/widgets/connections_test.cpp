@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "windows_fixture.h"
+#include "windows/program_windows.h"
 
 namespace {
 

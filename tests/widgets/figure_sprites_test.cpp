@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "scene/swim.h"
+#include "support/windows_test.h"
 #include "toolkit/qt_canvas.h"
 #include "toolkit/water_panel.h"
-#include "windows_fixture.h"
 
 namespace {
 
@@ -154,13 +154,12 @@ QImage DrawnBandByBand(const scene::TPanel& panel, const QPalette& palette) {
 
 // What a tick repaints, laid over the picture before it, must give the picture of
 // the whole scene after it: at every position of a crossing, the wrap included.
-TEST(WaterPanelPaint, TickRepaintsMatchWholePictures) {
-    ProgramWindows windows;
-    windows.form1->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.form1.get()));
+using WaterPanelPaint = WindowsTest;
+
+TEST_F(WaterPanelPaint, TickRepaintsMatchWholePictures) {
     auto* panel = windows.form1->findChild<WaterPanel*>(QStringLiteral("Panel1"));
     ASSERT_NE(panel, nullptr);
-    scene::Aquarium& aquarium = windows.Scene();
+    scene::Aquarium& aquarium = Scene();
 
     QImage frame = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(frame, DrawnBandByBand(aquarium.Panel1, panel->palette()));

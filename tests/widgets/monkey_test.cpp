@@ -21,7 +21,7 @@
 
 #include "scene/options.h"
 #include "support/manual_timer_service.h"
-#include "windows_fixture.h"
+#include "windows/program_windows.h"
 
 namespace {
 

@@ -12,26 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "scene/options.h"
+#include "support/windows_test.h"
 #include "toolkit/water_panel.h"
-#include "windows_fixture.h"
 
 namespace {
-
-// Ticks only when the test says so, through the clock's own handler.
-class HandTimers final : public scene::TimerService {
-public:
-    bool Start(std::uint32_t, std::function<void()> onTick) override {
-        tick_ = std::move(onTick);
-        return true;
-    }
-    void Stop() override { tick_ = nullptr; }
-    void Tick() const {
-        if (tick_) tick_();
-    }
-
-private:
-    std::function<void()> tick_;
-};
 
 // Keeps the region of every paint event the water panel receives.
 class PaintLog final : public QObject {
@@ -54,14 +38,14 @@ QRect BoxesOf(const std::vector<const scene::TElement*>& elements) {
     return united;
 }
 
-class PaintEvents : public testing::Test {
+class PaintEvents : public WindowsTest {
 protected:
     void SetUp() override {
-        panel_ = windows_.form1->findChild<WaterPanel*>(QStringLiteral("Panel1"));
+        panel_ = windows.form1->findChild<WaterPanel*>(QStringLiteral("Panel1"));
         ASSERT_NE(panel_, nullptr);
         panel_->installEventFilter(&log_);
-        windows_.form1->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(windows_.form1.get()));
+        WindowsTest::SetUp();
+        if (HasFatalFailure()) return;
         // The first showing paints everything; start counting once it is on screen.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !log_.regions.empty(); }, 5000));
         Settle();
@@ -83,13 +67,10 @@ protected:
         return log_.regions;
     }
 
-    scene::Aquarium& Scene() { return windows_.Scene(); }
     std::vector<const scene::TElement*> Fish() {
         return {&Scene().Shape1, &Scene().Shape2, &Scene().Shape3, &Scene().Shape4};
     }
 
-    HandTimers timers_;
-    ProgramWindows windows_{&timers_};
     WaterPanel* panel_ = nullptr;
     PaintLog log_;
 };
@@ -100,9 +81,9 @@ void ExpectOnePaintOf(const std::vector<QRegion>& paints, const QRect& bounds) {
 }
 
 TEST_F(PaintEvents, SwimTickRepaintsOnlyTheFishOldAndNewBoxesInOnePaint) {
-    windows_.form1->Button1Click();  // "Start"
+    windows.form1->Button1Click();  // "Start"
     const QRect before = BoxesOf(Fish());
-    const auto& paints = PaintsAfter([&] { timers_.Tick(); });
+    const auto& paints = PaintsAfter([&] { timers.Fire(); });
     ASSERT_EQ(Scene().Shape1.Left(), 222);
     const QRect after = BoxesOf(Fish());
 
@@ -124,9 +105,9 @@ TEST_F(PaintEvents, WrapTickRepaintsOnlyThePanelPartsItTouches) {
     a.Shape4.SetLeft(-131 + scene::kFinOffsetX);
     Settle();
     log_.regions.clear();
-    windows_.form1->Button1Click();
+    windows.form1->Button1Click();
     // The fish goes from wholly left of the panel to wholly right of it: nothing to paint.
-    timers_.Tick();
+    timers.Fire();
     Settle();
     EXPECT_EQ(a.Shape1.Left(), 569);
     EXPECT_TRUE(log_.regions.empty());
@@ -164,15 +145,15 @@ TEST_F(PaintEvents, ScreenShowsTheFullPictureAfterPartialRepaints) {
         [&] { scene::ShowGroup(a, scene::DisplayGroup::Bubbles, true); },
         [&] { scene::ShowGroup(a, scene::DisplayGroup::Pebbles, false); },
     };
-    windows_.form1->Button1Click();
+    windows.form1->Button1Click();
     for (std::size_t step = 0; step < 30; ++step) {
         log_.regions.clear();
         PaintsAfter([&] {
-            timers_.Tick();
+            timers.Fire();
             if (step % 5 == 0 && step / 5 < changes.size()) changes[step / 5]();
         });
     }
-    const auto* screen = dynamic_cast<const QImage*>(windows_.form1->backingStore()->paintDevice());
+    const auto* screen = dynamic_cast<const QImage*>(windows.form1->backingStore()->paintDevice());
     ASSERT_NE(screen, nullptr);
     const QImage fresh = panel_->grab().toImage();
     ASSERT_EQ(fresh.devicePixelRatio(), screen->devicePixelRatio());

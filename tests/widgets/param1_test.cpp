@@ -15,33 +15,19 @@
 #include <gtest/gtest.h>
 
 #include "scene/options.h"
-#include "support/manual_timer_service.h"
+#include "support/modal_dialog.h"
 #include "support/scene_state.h"
+#include "support/windows_test.h"
 #include "toolkit/bit_btn.h"
 #include "toolkit/radio_group.h"
-#include "windows_fixture.h"
 
 namespace {
 
-// The window is active once the application has moved the focus into it, which comes
-// after the platform reports it active.
-bool BecomesActive(QWidget* window) {
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
-}
-
 // The program's windows with the main window shown; "Param1" is opened from its
 // "SetParam1" button as a user would, and worked with real key and mouse events.
-class Param1 : public ::testing::Test {
+class Param1 : public WindowsTest {
 protected:
-    Param1() : windows(&timers) {}
-
-    void SetUp() override {
-        windows.form1->show();
-        ASSERT_TRUE(BecomesActive(windows.form1.get()));
-    }
-
-    TForm2& Dialog() { return *windows.form2; }
-    scene::Aquarium& Scene() { return windows.Scene(); }
+    TForm2& Dialog() { return Form2(); }
     TRadioGroup* Group(int n) {
         return Dialog().findChild<TRadioGroup*>(QStringLiteral("RadioGroup%1").arg(n));
     }
@@ -50,40 +36,15 @@ protected:
         return Dialog().findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(n));
     }
     TBitBtn* Ok() { return Dialog().findChild<TBitBtn*>(QStringLiteral("BitBtn1")); }
-    QPushButton* MainButton(int n) {
-        return windows.form1->findChild<QPushButton*>(QStringLiteral("Button%1").arg(n));
-    }
 
     // Presses "SetParam1", runs `whileOpen` once the dialog is active inside its modal
-    // loop, and gives the dialog's result once the loop is over. A dialog left open is
-    // closed by a watchdog and fails the test.
+    // loop, and gives the dialog's result once the loop is over. Every test closes the
+    // dialog itself; one left open fails the test.
     int Open(const std::function<void()>& whileOpen) {
-        bool ran = false;
-        bool leftOpen = false;
-        QTimer::singleShot(0, &Dialog(), [&] {
-            if (!BecomesActive(&Dialog())) {
-                ADD_FAILURE() << "Param1 did not become active";
-                return;
-            }
-            ran = true;
-            whileOpen();
-            if (HasFatalFailure() && Dialog().isVisible()) Dialog().done(-1);
-        });
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, &Dialog(), [&] {
-            if (!Dialog().isVisible()) return;
-            leftOpen = true;
-            Dialog().done(-1);
-        });
-        watchdog.start(20000);
-
-        QTest::mouseClick(MainButton(3), Qt::LeftButton);
-
-        EXPECT_TRUE(ran);
-        EXPECT_FALSE(leftOpen) << "Param1 was left open";
-        EXPECT_FALSE(Dialog().isVisible());
-        return Dialog().result();
+        const int result = RunModal(
+            Dialog(), [&] { QTest::mouseClick(MainButton(3), Qt::LeftButton); }, whileOpen);
+        EXPECT_NE(result, kLeftOpen) << "Param1 was left open";
+        return result;
     }
 
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -107,13 +68,7 @@ protected:
         EXPECT_EQ(Box(2)->isChecked(), bubbles);
         EXPECT_EQ(Box(3)->isChecked(), pebbles);
     }
-
-    ManualTimerService timers;
-    ProgramWindows windows;
 };
-
-constexpr int kOk = 1;
-constexpr int kCancel = 2;
 
 TEST_F(Param1, RightAfterStartUpShowsTheScenesChoices) {
     const int result = Open([&] {

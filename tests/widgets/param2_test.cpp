@@ -16,26 +16,17 @@
 #include <gtest/gtest.h>
 
 #include "scene/options.h"
+#include "support/screen_colours.h"
+#include "support/windows_test.h"
 #include "toolkit/bit_btn.h"
 #include "toolkit/speed_button.h"
 #include "window_input.h"
-#include "windows_fixture.h"
 
 namespace {
 
 using window_input::Click;
 
-// A clock that never ticks, so that the fish keeps its place on the screen.
-class StillTimers final : public scene::TimerService {
-public:
-    bool Start(std::uint32_t, std::function<void()>) override { return true; }
-    void Stop() override {}
-};
-
-// Colours as the screen shows them.
-const QColor kYellow{255, 255, 0}, kBlue{0, 0, 255}, kRed{255, 0, 0}, kGray{128, 128, 128},
-    kBlack{0, 0, 0}, kSilver{192, 192, 192}, kNavy{0, 0, 128}, kMaroon{128, 0, 0},
-    kOlive{128, 128, 0};
+using namespace screen;
 
 // Points of the water panel (the main window's top left corner) that show one element
 // each: the fish's body, eye, tail and fin, and the chest below its label.
@@ -43,20 +34,11 @@ const QPoint kBody{260, 200}, kEye{248, 197}, kTail{340, 204}, kFin{280, 232}, k
 // The chest label's box: the water shows through it when the chest is hidden.
 const QRect kChestLabel{248, 352, 53, 20};
 
-// The dialog's results: OK, Cancel, and the mark of a test that left it open.
-constexpr int kOk = 1, kCancel = 2, kLeftOpen = 99;
-
 // The program's windows with the main window on the screen, and "Param2" opened by
 // clicking "SetParam2", as the user does.
-class Param2Dialog : public ::testing::Test {
+class Param2Dialog : public WindowsTest {
 protected:
-    void SetUp() override {
-        windows_.form1->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(windows_.form1.get()));
-    }
-
-    TForm3& Dialog() { return *windows_.form3; }
-    scene::Aquarium& Scene() { return windows_.Scene(); }
+    TForm3& Dialog() { return Form3(); }
     TSpeedButton* SBtn(int n) {
         return Dialog().findChild<TSpeedButton*>(QStringLiteral("SBtn%1").arg(n));
     }
@@ -72,66 +54,27 @@ protected:
     }
 
     // Clicks "SetParam2" and runs `steps` in the dialog's modal loop once the dialog is
-    // active. Gives the dialog's result; a dialog the steps leave open is closed with
-    // kLeftOpen, and a watchdog closes one that hangs.
+    // active. Gives the dialog's result, kLeftOpen for a dialog the steps leave open.
     int RunDialog(const std::function<void()>& steps) {
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, &Dialog(), [this] {
-            ADD_FAILURE() << "the dialog was still open after 60 s";
-            Dialog().done(kLeftOpen);
-        });
-        watchdog.start(60'000);
-        QTimer::singleShot(0, &Dialog(), [this, &steps] {
-            // Not qWaitForWindowActive: it counts the dialog active while its main window is.
-            if (QTest::qWaitFor([this] { return QApplication::activeWindow() == &Dialog(); })) {
-                steps();
-            } else {
-                ADD_FAILURE() << "the dialog did not become active";
-            }
-            // Queued behind whatever the steps queued, such as OK's closing.
-            QTimer::singleShot(0, &Dialog(), [this] {
-                if (Dialog().isVisible()) Dialog().done(kLeftOpen);
-            });
-        });
-        Click(windows_.form1->findChild<QPushButton*>(QStringLiteral("Button4")));
-        EXPECT_FALSE(Dialog().isVisible());
-        return Dialog().result();
+        return RunModal(
+            Dialog(), [&] { Click(MainButton(4)); }, steps);
     }
 
     // The water panel as it is on the screen now: what has been painted, not a fresh
     // render. The panel sits at the main window's top left corner.
     QImage PanelOnScreen() {
         return QGuiApplication::primaryScreen()
-            ->grabWindow(windows_.form1->winId(), 0, 0, 569, 441)
+            ->grabWindow(windows.form1->winId(), 0, 0, 569, 441)
             .toImage();
     }
-    QColor OnScreen(QPoint point) { return PanelOnScreen().pixelColor(point); }
+    QRgb OnScreen(QPoint point) { return PanelOnScreen().pixel(point); }
 
     // Waits for the screen to show `colour` at `point`, and gives what it shows.
-    QColor OnScreenSoon(QPoint point, const QColor& colour) {
+    QRgb OnScreenSoon(QPoint point, QRgb colour) {
         static_cast<void>(QTest::qWaitFor([&] { return OnScreen(point) == colour; }, 5000));
         return OnScreen(point);
     }
-
-    StillTimers timers_;
-    ProgramWindows windows_{&timers_};
 };
-
-// Every binding of the layout is made when the dialog is created: uic's connections
-// are resolved by name and a broken one only warns.
-TEST(Param2Layout, BindsEveryHandler) {
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext&, const QString& message) {
-            if (type != QtDebugMsg && type != QtInfoMsg) warnings.append(message);
-        });
-    { ProgramWindows windows; }
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(warnings.filter(QStringLiteral("connect")).isEmpty())
-        << warnings.join(QLatin1Char('\n')).toStdString();
-}
 
 TEST_F(Param2Dialog, OpensAtItsPlaceShowingTheSceneRightAfterStartUp) {
     const int result = RunDialog([&] {
@@ -139,7 +82,7 @@ TEST_F(Param2Dialog, OpensAtItsPlaceShowingTheSceneRightAfterStartUp) {
         EXPECT_EQ(Dialog().pos(), QPoint(669, 129));
         EXPECT_EQ(Dialog().size(), QSize(307, 225));
         EXPECT_EQ(Latched(), (std::vector<int>{1, 5, 7, 10, 11, 12}));
-        Click(windows_.form1->findChild<QPushButton*>(QStringLiteral("Button1")));
+        Click(MainButton(1));
         EXPECT_FALSE(Scene().Timer1.Enabled()) << "the main window takes no clicks meanwhile";
     });
     EXPECT_EQ(result, kLeftOpen);
@@ -232,7 +175,7 @@ TEST_F(Param2Dialog, KeepsItsFittedSize) {
 TEST_F(Param2Dialog, ChestHidesWithItsLabelAndShowsAgain) {
     RunDialog([&] {
         const QImage before = PanelOnScreen();
-        ASSERT_EQ(before.pixelColor(kChest), kMaroon);
+        ASSERT_EQ(before.pixel(kChest), kMaroon);
 
         Click(SBtn(10));
         EXPECT_FALSE(SBtn(10)->Down());
@@ -243,7 +186,7 @@ TEST_F(Param2Dialog, ChestHidesWithItsLabelAndShowsAgain) {
         int labelPixels = 0;
         for (int y = kChestLabel.top(); y <= kChestLabel.bottom(); ++y) {
             for (int x = kChestLabel.left(); x <= kChestLabel.right(); ++x) {
-                if (hidden.pixelColor(x, y) != kNavy) ++labelPixels;
+                if (hidden.pixel(x, y) != kNavy) ++labelPixels;
             }
         }
         EXPECT_EQ(labelPixels, 0) << "the label went with the chest";
@@ -422,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Param2Keys, ::testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Param2Dialog, OpeningStopsTheFishAndClosingLeavesItStopped) {
-    Click(windows_.form1->findChild<QPushButton*>(QStringLiteral("Button1")));
+    Click(MainButton(1));
     ASSERT_TRUE(Scene().Timer1.Enabled());
     RunDialog([&] {
         EXPECT_FALSE(Scene().Timer1.Enabled());

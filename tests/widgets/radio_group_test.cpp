@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/colour.h"
+#include "support/modal_dialog.h"
 #include "toolkit/system_colours.h"
 
 namespace {
@@ -34,7 +35,7 @@ protected:
 
     void Show() {
         window.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000));
+        ASSERT_TRUE(BecomesActive(&window));
     }
 
     std::vector<bool> Checked() const {
@@ -124,7 +125,7 @@ TEST(ChoiceGroupTabOrder, RowsFollowTheGroupHoweverLateTheItemsAreSet) {
     group->SetItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     group->SetItemIndex(1);
     window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000));
+    ASSERT_TRUE(BecomesActive(&window));
 
     before->setFocus();
     QTest::keyClick(window.windowHandle(), Qt::Key_Tab);

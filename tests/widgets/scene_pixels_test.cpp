@@ -7,29 +7,26 @@
 #include <gtest/gtest.h>
 
 #include "scene/aquarium.h"
+#include "support/windows_test.h"
 #include "toolkit/system_colours.h"
 #include "toolkit/water_panel.h"
-#include "windows_fixture.h"
 
 namespace {
 
 using scene::TColor;
 
 // The main window on screen and a picture of its water panel as the user sees it.
-class ScenePixels : public testing::Test {
+class ScenePixels : public WindowsTest {
 protected:
     void SetUp() override {
-        windows_.form1->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(windows_.form1.get()));
-        panel_ = windows_.form1->findChild<WaterPanel*>(QStringLiteral("Panel1"));
+        WindowsTest::SetUp();
+        panel_ = windows.form1->findChild<WaterPanel*>(QStringLiteral("Panel1"));
         ASSERT_NE(panel_, nullptr);
     }
 
     QImage Picture() const { return panel_->grab().toImage(); }
     QRgb Colour(TColor color) const { return toolkit::ToQColor(color, panel_->palette()).rgb(); }
-    scene::Aquarium& Scene() { return windows_.Scene(); }
 
-    ProgramWindows windows_;
     WaterPanel* panel_ = nullptr;
 };
 

@@ -4,23 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "windows_fixture.h"
+#include "support/windows_test.h"
 
 namespace {
 
-class StartUpTest : public ::testing::Test {
+// The windows on the program's own clock, as start-up makes them.
+class StartUpTest : public WindowsTest {
 protected:
-    void SetUp() override {
-        windows.form1->show();
-        windows.form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(windows.form1.get()));
-    }
+    StartUpTest() : WindowsTest(Clock::Real) {}
 
     QPushButton* Button(const char* name) {
         return windows.form1->findChild<QPushButton*>(QString::fromLatin1(name));
     }
-
-    ProgramWindows windows;
 };
 
 TEST_F(StartUpTest, MainWindowIsPlacedAndSizedAsDesignedWithTheDialogsHidden) {

@@ -5,35 +5,25 @@
 #include <gtest/gtest.h>
 
 #include "error_box.h"
-#include "support/manual_timer_service.h"
+#include "support/windows_test.h"
 #include "toolkit/application.h"
-#include "windows_fixture.h"
 
 namespace {
 
-QPushButton* Button(TForm1& form, const char* name) {
-    return form.findChild<QPushButton*>(QString::fromLatin1(name));
-}
-
-class SwimmingTest : public ::testing::Test {
+// The main window on the program's own clock: real ticks through the event loop.
+class SwimmingTest : public WindowsTest {
 protected:
-    void SetUp() override {
-        windows.form1->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.form1.get()));
-    }
-    int BodyLeft() { return windows.Scene().Shape1.Left(); }
-    void Click(const char* name) {
-        QTest::mouseClick(Button(*windows.form1, name), Qt::LeftButton);
-    }
+    SwimmingTest() : WindowsTest(Clock::Real) {}
 
-    ProgramWindows windows;
+    int BodyLeft() { return Scene().Shape1.Left(); }
+    void Click(int button) { QTest::mouseClick(MainButton(button), Qt::LeftButton); }
 };
 
 // Real ticks of the real clock: only lower bounds on time are checked, since a
 // busy machine may deliver a tick late but never early.
 TEST_F(SwimmingTest, StartSwimsOneStepPerFullIntervalStopFreezesStartContinues) {
     QElapsedTimer sinceStart;
-    Click("Button1");
+    Click(1);
     sinceStart.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return BodyLeft() != 232; }, 5000));
     EXPECT_GE(sinceStart.elapsed(), 95) << "the first step must wait one full interval";
@@ -42,14 +32,14 @@ TEST_F(SwimmingTest, StartSwimsOneStepPerFullIntervalStopFreezesStartContinues) 
     EXPECT_GE(sinceStart.elapsed(), 5 * 100 - 5);
     EXPECT_EQ((232 - BodyLeft()) % 10, 0);
 
-    Click("Button2");
+    Click(2);
     const int stoppedAt = BodyLeft();
     QTest::qWait(350);
     EXPECT_EQ(BodyLeft(), stoppedAt);
-    EXPECT_FALSE(windows.Scene().Timer1.Enabled());
+    EXPECT_FALSE(Scene().Timer1.Enabled());
 
     QElapsedTimer sinceRestart;
-    Click("Button1");
+    Click(1);
     sinceRestart.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return BodyLeft() != stoppedAt; }, 5000));
     EXPECT_GE(sinceRestart.elapsed(), 95);
@@ -59,56 +49,50 @@ TEST_F(SwimmingTest, StartSwimsOneStepPerFullIntervalStopFreezesStartContinues) 
 }
 
 TEST_F(SwimmingTest, StartWhileSwimmingDoesNotRestartThePeriod) {
-    Click("Button1");
+    Click(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return BodyLeft() == 222; }, 5000));
     // Pressing "Start" every 60 ms would starve a clock that restarted on each press.
     QElapsedTimer elapsed;
     elapsed.start();
     while (elapsed.elapsed() < 5000 && BodyLeft() > 202) {
-        Click("Button1");
+        Click(1);
         QTest::qWait(60);
     }
     EXPECT_LE(BodyLeft(), 202);
 }
 
-class RefusedTimerTest : public ::testing::Test {
+class RefusedTimerTest : public WindowsTest {
 protected:
     void SetUp() override {
         timers.refuse = true;
-        windows.form1->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.form1.get()));
+        WindowsTest::SetUp();
     }
-    void Click(const char* name) {
-        QTest::mouseClick(Button(*windows.form1, name), Qt::LeftButton);
-    }
-
-    ManualTimerService timers;
-    ProgramWindows windows{&timers};
+    void Click(int button) { QTest::mouseClick(MainButton(button), Qt::LeftButton); }
 };
 
 TEST_F(RefusedTimerTest, IsReportedInTheErrorBoxAndStartStaysSpentUntilStop) {
     SeenErrorBox box;
     AnswerErrorBox(box);
-    Click("Button1");
+    Click(1);
     ASSERT_TRUE(box.seen);
     EXPECT_EQ(box.text, QStringLiteral("Not enough timers available."));
     EXPECT_EQ(box.caption, static_cast<TApplication*>(QApplication::instance())->Title());
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttonCount, 1);
 
-    scene::Aquarium& scene = windows.Scene();
+    scene::Aquarium& scene = Scene();
     EXPECT_TRUE(scene.Timer1.Enabled());
     EXPECT_EQ(scene.Shape1.Left(), 232);
 
     // A further "Start" asks for nothing and shows nothing.
-    Click("Button1");
+    Click(1);
     EXPECT_EQ(timers.starts, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     // After "Stop", "Start" asks again; granted, the fish swims.
-    Click("Button2");
+    Click(2);
     timers.refuse = false;
-    Click("Button1");
+    Click(1);
     EXPECT_EQ(timers.starts, 2);
     timers.Fire();
     EXPECT_EQ(scene.Shape1.Left(), 222);

@@ -5,7 +5,14 @@
 
 #include "scene/panel.h"
 
-// Keeps every area the panel marks for redrawing, in the order marked.
+// The one recording redraw sink of the tests: it keeps every area the panel
+// marks for redrawing, in the order marked.
+//
+//     RecordingSink sink;                 // declared before the scene: it outlives it
+//     scene::Aquarium aquarium{timers};
+//     aquarium.Panel1.SetRedrawSink(&sink);
+//     aquarium.Shape1.SetLeft(100);
+//     // sink.marks: the body's old box, then its new one
 class RecordingSink final : public scene::RedrawSink {
 public:
     void Invalidate(const scene::Rect& area) override { marks.push_back(area); }
