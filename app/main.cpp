@@ -9,7 +9,7 @@ int main(int argc, char* argv[]) {
     toolkit::SendFramesThroughSocket();
     toolkit::FontConfigurationLoader fontConfiguration;
     DisplayGuard guard;
-    TApplication application(argc, argv);
+    toolkit::TApplication application(argc, argv);
     guard.Release();
     fontConfiguration.Wait();
 

@@ -69,7 +69,7 @@ struct TickArea {
 
 struct Scene {
     ProgramWindows windows;
-    WaterPanel* panel = nullptr;
+    toolkit::WaterPanel* panel = nullptr;
     std::unique_ptr<PaintRecorder> recorder;
 
     scene::Aquarium& Aquarium() { return windows.form1->Aquarium(); }
@@ -175,11 +175,11 @@ BENCHMARK(BM_WholePanelRepaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    TApplication application(argc, argv);
+    toolkit::TApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     scene_ = std::make_unique<Scene>();
-    scene_->panel = scene_->windows.form1->findChild<WaterPanel*>("Panel1");
+    scene_->panel = scene_->windows.form1->findChild<toolkit::WaterPanel*>("Panel1");
     if (scene_->panel == nullptr) {
         std::fprintf(stderr, "redraw_benchmark: the main window has no water panel\n");
         return 1;

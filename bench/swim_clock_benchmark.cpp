@@ -63,7 +63,8 @@ public:
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (event->type() == QEvent::Timer && dynamic_cast<QtTimerService*>(receiver) != nullptr) {
+        if (event->type() == QEvent::Timer &&
+            dynamic_cast<toolkit::QtTimerService*>(receiver) != nullptr) {
             ticks_.push_back(Clock::now());
             if (loop_ != nullptr && ticks_.size() >= waitingFor_) loop_->quit();
         }
@@ -163,7 +164,7 @@ BENCHMARK(BM_Crossings)
 
 int main(int argc, char** argv) {
     toolkit::SendFramesThroughSocket();
-    TApplication application(argc, argv);
+    toolkit::TApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     windows = std::make_unique<ProgramWindows>();

@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     toolkit::SendFramesThroughSocket();
-    TApplication application(argc, argv);
+    toolkit::TApplication application(argc, argv);
     ProgramWindows windows;
     windows.form1->Aquarium().Timer1.SetInterval(static_cast<std::uint32_t>(interval));
     windows.form1->show();

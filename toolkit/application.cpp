@@ -4,11 +4,12 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
-#include <exception>
 
 #include "error_net.h"
 #include "fonts.h"
 #include "resources/aquarium.xpm"
+
+namespace toolkit {
 
 QString ApplicationTitleFor(const QString& executablePath) {
     QString name = QFileInfo(executablePath).fileName();
@@ -29,29 +30,14 @@ TApplication::TApplication(int& argc, char** argv)
     // From the picture compiled in: a file name would have Qt look through its icon
     // and image plug-ins first, which costs more than the whole picture.
     setWindowIcon(QIcon(QPixmap(aquarium_xpm)));
-    toolkit::InstallFontSubstitutes();
-}
-
-void ShowUnhandledException(const std::exception* error) {
-    const QString message =
-        error != nullptr ? QString::fromUtf8(error->what()) : QStringLiteral("Unknown error");
-    if (auto* application = qobject_cast<TApplication*>(QCoreApplication::instance())) {
-        application->ShowException(message);
-    } else {
-        qCritical("%s", qPrintable(ErrorBoxText(message)));
-    }
+    InstallFontSubstitutes();
 }
 
 // The last net, for an exception from code that is not run through RunHandler.
 bool TApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        ShowUnhandledException(&error);
-    } catch (...) {
-        ShowUnhandledException(nullptr);
-    }
-    return true;
+    bool handled = true;  // an event whose handler threw counts as handled
+    RunHandler([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 void TApplication::ShowException(const QString& message) {
@@ -59,3 +45,5 @@ void TApplication::ShowException(const QString& message) {
                     activeWindow());
     box.exec();
 }
+
+}  // namespace toolkit

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QString>
 
+namespace toolkit {
+
 // The application's title: the executable's file name without folder and
 // extension, every letter after the first in lower case.
 QString ApplicationTitleFor(const QString& executablePath);
@@ -28,3 +30,5 @@ public:
 private:
     QString title_;
 };
+
+}  // namespace toolkit

@@ -10,6 +10,8 @@
 
 #include "resources/check_mark.xpm"
 
+namespace toolkit {
+
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     setIcon(QIcon(QPixmap(check_mark_xpm)));  // compiled in, like the program's icon
     setIconSize(QSize(18, 18));
@@ -77,3 +79,5 @@ void TBitBtn::paintEvent(QPaintEvent*) {
     painter.drawItemText(captionBox, kCaptionFlags, palette(), isEnabled(), caption,
                          QPalette::ButtonText);
 }
+
+}  // namespace toolkit

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+namespace toolkit {
+
 // The OK button of the option dialogs: "OK" beside a green check mark, the
 // dialog's default button. A click gives the dialog the result OK (1) at once;
 // the dialog closes once every handler of the click has run, so a handler of
@@ -26,3 +28,5 @@ protected:
 private:
     void CloseDialogWithResult();
 };
+
+}  // namespace toolkit

@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+namespace toolkit {
+
 // Shows the error box for an exception that escaped a handler of the program.
 void ShowUnhandledException(const std::exception* error);
 
@@ -20,3 +22,5 @@ void RunHandler(Handler&& handler) noexcept {
         ShowUnhandledException(nullptr);
     }
 }
+
+}  // namespace toolkit

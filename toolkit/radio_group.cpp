@@ -12,6 +12,8 @@
 #include "scene/colour.h"
 #include "system_colours.h"
 
+namespace toolkit {
+
 namespace {
 
 constexpr int kCaptionLeft = 8;
@@ -105,7 +107,7 @@ void TRadioGroup::MoveChoice(int from, int step) {
 // family to its installed stand-in; measured by the layout's own name, the first
 // line would cost Qt a search of the whole font configuration.
 int TRadioGroup::TextHeight() const {
-    return qRound(QFontMetricsF(toolkit::WithInstalledFamily(font())).lineSpacing());
+    return qRound(QFontMetricsF(WithInstalledFamily(font())).lineSpacing());
 }
 
 // The rows share the height below the caption line evenly; what does not divide goes
@@ -155,16 +157,16 @@ void TRadioGroup::paintEvent(QPaintEvent*) {
     const int h = height();
 
     // Etched: a highlight outline one pixel right of and below a shadow outline.
-    painter.setPen(toolkit::ToQColor(scene::clBtnHighlight, palette()));
+    painter.setPen(ToQColor(scene::clBtnHighlight, palette()));
     painter.drawRect(1, top + 1, w - 2, h - top - 2);
-    painter.setPen(toolkit::ToQColor(scene::clBtnShadow, palette()));
+    painter.setPen(ToQColor(scene::clBtnShadow, palette()));
     painter.drawRect(0, top, w - 2, h - top - 2);
 
     if (caption_.isEmpty()) return;
     const QRect captionBox(kCaptionLeft, 0,
                            QFontMetrics(font()).size(kCaptionFlags, caption_).width(), textHeight);
     painter.fillRect(captionBox, palette().window());
-    painter.setPen(toolkit::ToQColor(scene::clWindowText, palette()));
+    painter.setPen(ToQColor(scene::clWindowText, palette()));
     painter.drawText(captionBox, kCaptionFlags, caption_);
 }
 
@@ -180,3 +182,5 @@ void TRadioGroup::changeEvent(QEvent* event) {
     }
     QWidget::changeEvent(event);
 }
+
+}  // namespace toolkit

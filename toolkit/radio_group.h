@@ -6,6 +6,8 @@
 
 class QRadioButton;
 
+namespace toolkit {
+
 // A choice group: an etched frame with its caption over the top edge and one
 // radio row per item in a single column. ItemIndex is the selected row, -1 for
 // none; the rows are the group's own state, so nothing outside reacts to them.
@@ -55,3 +57,5 @@ private:
     std::vector<QRadioButton*> rows_;
     int itemIndex_ = -1;
 };
+
+}  // namespace toolkit

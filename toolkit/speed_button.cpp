@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+namespace toolkit {
+
 namespace {
 
 // The face of a latched button: button face and button highlight alternating pixel
@@ -104,3 +106,5 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     style()->drawItemText(&painter, captionBox, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
                           isEnabled(), text(), QPalette::ButtonText);
 }
+
+}  // namespace toolkit

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QList>
 
+namespace toolkit {
+
 // A toggle button worked with the mouse only. Buttons with the same GroupIndex on
 // one window form a group. In a group without AllowAllUp one button at most is
 // latched down and a press always leaves the pressed button latched; with
@@ -49,3 +51,5 @@ private:
     bool allowAllUp_ = false;
     bool down_ = false;
 };
+
+}  // namespace toolkit

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <utility>
 
+namespace toolkit {
+
 bool QtTimerService::Start(std::uint32_t intervalMs, std::function<void()> onTick) {
     Stop();
     timerId_ = startTimer(std::chrono::milliseconds(intervalMs), Qt::PreciseTimer);
@@ -23,3 +25,5 @@ void QtTimerService::timerEvent(QTimerEvent* event) {
     const auto tick = onTick_;
     tick();
 }
+
+}  // namespace toolkit

@@ -4,6 +4,8 @@
 
 #include "scene/swim_clock.h"
 
+namespace toolkit {
+
 // Ticks from Qt's event loop. A precise timer keeps the period to about a
 // millisecond and does not drift; a coarse one may be late by up to 5%.
 // A timer is held only while the clock runs.
@@ -23,3 +25,5 @@ private:
     int timerId_ = 0;
     std::function<void()> onTick_;
 };
+
+}  // namespace toolkit

@@ -5,6 +5,8 @@
 
 #include "qt_canvas.h"
 
+namespace toolkit {
+
 WaterPanel::WaterPanel(QWidget* parent) : QWidget(parent) {
     // Every pixel is painted each time, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -44,7 +46,7 @@ void WaterPanel::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), palette().color(QPalette::Window));
         return;
     }
-    toolkit::QtCanvas canvas(painter, palette(), &sprites_);
+    QtCanvas canvas(painter, palette(), &sprites_);
     // A tick's region is a handful of rectangles. Each is painted on its own under a
     // clip of just that rectangle, where Qt fills and copies on its fast paths; under
     // the region's own clip every row of every figure is cut span by span.
@@ -53,3 +55,5 @@ void WaterPanel::paintEvent(QPaintEvent* event) {
         panel_->Paint(canvas, {r.x(), r.y(), r.width(), r.height()});
     }
 }
+
+}  // namespace toolkit

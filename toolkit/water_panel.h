@@ -5,6 +5,8 @@
 #include "figure_sprites.h"
 #include "scene/panel.h"
 
+namespace toolkit {
+
 // The water panel on the main window: paints the scene's panel and turns its redraw
 // marks into update(QRect), which Qt merges so that all the changes of one handler
 // reach the screen in one paint.
@@ -28,5 +30,7 @@ protected:
 private:
     scene::TPanel* panel_ = nullptr;
     // The figures as drawn for this widget's screen, kept from paint to paint.
-    toolkit::FigureSprites sprites_;
+    FigureSprites sprites_;
 };
+
+}  // namespace toolkit

@@ -30,26 +30,26 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Timer1Timer() {
-    RunHandler([this] { scene::SwimTick(*aquarium_); });
+    toolkit::RunHandler([this] { scene::SwimTick(*aquarium_); });
 }
 
 void TForm1::Button1Click() {
-    RunHandler([this] { aquarium_->Timer1.SetEnabled(true); });
+    toolkit::RunHandler([this] { aquarium_->Timer1.SetEnabled(true); });
 }
 
 void TForm1::Button2Click() {
-    RunHandler([this] { aquarium_->Timer1.SetEnabled(false); });
+    toolkit::RunHandler([this] { aquarium_->Timer1.SetEnabled(false); });
 }
 
 void TForm1::Button3Click() {
-    RunHandler([this] {
+    toolkit::RunHandler([this] {
         aquarium_->Timer1.SetEnabled(false);
         Form2->exec();
     });
 }
 
 void TForm1::Button4Click() {
-    RunHandler([this] {
+    toolkit::RunHandler([this] {
         aquarium_->Timer1.SetEnabled(false);
         Form3->exec();
     });

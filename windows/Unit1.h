@@ -32,7 +32,7 @@ private:
     void Timer1Timer();
 
     std::unique_ptr<Ui::TForm1> ui_;
-    QtTimerService qtTimers_;
+    toolkit::QtTimerService qtTimers_;
     std::unique_ptr<scene::Aquarium> aquarium_;
 };
 

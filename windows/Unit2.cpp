@@ -20,7 +20,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
 TForm2::~TForm2() = default;
 
 void TForm2::reject() {
-    done(TBitBtn::kModalResultCancel);
+    done(toolkit::TBitBtn::kModalResultCancel);
 }
 
 void TForm2::showEvent(QShowEvent* event) {
@@ -35,7 +35,7 @@ void TForm2::showEvent(QShowEvent* event) {
 void TForm2::keyPressEvent(QKeyEvent* event) {
     // Escape would reject the dialog, and the keypad's Enter would press OK with Shift,
     // Ctrl or Alt held; here both do nothing.
-    if (event->matches(QKeySequence::Cancel) || TBitBtn::IsModifiedEnter(event)) {
+    if (event->matches(QKeySequence::Cancel) || toolkit::TBitBtn::IsModifiedEnter(event)) {
         event->accept();
         return;
     }
@@ -43,7 +43,7 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm2::FormActivate() {
-    RunHandler([this] {
+    toolkit::RunHandler([this] {
         const scene::Aquarium& aquarium = Form1->Aquarium();
         if (const auto row = scene::ReadFishKind(aquarium)) ui_->RadioGroup1->SetItemIndex(*row);
         if (const auto row = scene::ReadWaterColor(aquarium)) ui_->RadioGroup2->SetItemIndex(*row);
@@ -55,7 +55,7 @@ void TForm2::FormActivate() {
 }
 
 void TForm2::BitBtn1Click() {
-    RunHandler([this] {
+    toolkit::RunHandler([this] {
         scene::Aquarium& aquarium = Form1->Aquarium();
         scene::ApplyFishKind(aquarium, ui_->RadioGroup1->ItemIndex());
         scene::ApplyWaterColor(aquarium, ui_->RadioGroup2->ItemIndex());

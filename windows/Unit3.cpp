@@ -23,26 +23,26 @@ TForm3::~TForm3() = default;
 void TForm3::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A spontaneous show is the window coming back from being minimised, not a new showing.
-    if (!event->spontaneous()) RunHandler([this] { FormActivate(); });
+    if (!event->spontaneous()) toolkit::RunHandler([this] { FormActivate(); });
 }
 
 void TForm3::keyPressEvent(QKeyEvent* event) {
     // Escape leaves the dialog open, and so does Enter with Shift, Ctrl or Alt held;
     // a plain Enter reaches QDialog, which presses OK.
-    if (event->matches(QKeySequence::Cancel) || TBitBtn::IsModifiedEnter(event)) return;
+    if (event->matches(QKeySequence::Cancel) || toolkit::TBitBtn::IsModifiedEnter(event)) return;
     QDialog::keyPressEvent(event);
 }
 
 void TForm3::reject() {
-    done(TBitBtn::kModalResultCancel);
+    done(toolkit::TBitBtn::kModalResultCancel);
 }
 
 void TForm3::FormActivate() {
     // Setting Down applies nothing; an option the scene matches no row of keeps its button.
     const scene::Aquarium& aquarium = Form1->Aquarium();
-    TSpeedButton* const fishKinds[] = {ui_->SBtn1, ui_->SBtn2, ui_->SBtn3};
-    TSpeedButton* const speeds[] = {ui_->SBtn4, ui_->SBtn5, ui_->SBtn6};
-    TSpeedButton* const waterColors[] = {ui_->SBtn7, ui_->SBtn8, ui_->SBtn9};
+    toolkit::TSpeedButton* const fishKinds[] = {ui_->SBtn1, ui_->SBtn2, ui_->SBtn3};
+    toolkit::TSpeedButton* const speeds[] = {ui_->SBtn4, ui_->SBtn5, ui_->SBtn6};
+    toolkit::TSpeedButton* const waterColors[] = {ui_->SBtn7, ui_->SBtn8, ui_->SBtn9};
     if (const auto row = scene::ReadFishKind(aquarium)) fishKinds[*row]->SetDown(true);
     if (const auto row = scene::ReadSpeed(aquarium)) speeds[*row]->SetDown(true);
     if (const auto row = scene::ReadWaterColor(aquarium)) waterColors[*row]->SetDown(true);
@@ -52,55 +52,55 @@ void TForm3::FormActivate() {
 }
 
 void TForm3::SBtn1Click() {
-    RunHandler([this] { scene::ApplyFishKind(Form1->Aquarium(), 0); });
+    toolkit::RunHandler([this] { scene::ApplyFishKind(Form1->Aquarium(), 0); });
 }
 
 void TForm3::SBtn2Click() {
-    RunHandler([this] { scene::ApplyFishKind(Form1->Aquarium(), 1); });
+    toolkit::RunHandler([this] { scene::ApplyFishKind(Form1->Aquarium(), 1); });
 }
 
 void TForm3::SBtn3Click() {
-    RunHandler([this] { scene::ApplyFishKind(Form1->Aquarium(), 2); });
+    toolkit::RunHandler([this] { scene::ApplyFishKind(Form1->Aquarium(), 2); });
 }
 
 void TForm3::SBtn4Click() {
-    RunHandler([this] { scene::ApplySpeed(Form1->Aquarium(), 0); });
+    toolkit::RunHandler([this] { scene::ApplySpeed(Form1->Aquarium(), 0); });
 }
 
 void TForm3::SBtn5Click() {
-    RunHandler([this] { scene::ApplySpeed(Form1->Aquarium(), 1); });
+    toolkit::RunHandler([this] { scene::ApplySpeed(Form1->Aquarium(), 1); });
 }
 
 void TForm3::SBtn6Click() {
-    RunHandler([this] { scene::ApplySpeed(Form1->Aquarium(), 2); });
+    toolkit::RunHandler([this] { scene::ApplySpeed(Form1->Aquarium(), 2); });
 }
 
 void TForm3::SBtn7Click() {
-    RunHandler([this] { scene::ApplyWaterColor(Form1->Aquarium(), 0); });
+    toolkit::RunHandler([this] { scene::ApplyWaterColor(Form1->Aquarium(), 0); });
 }
 
 void TForm3::SBtn8Click() {
-    RunHandler([this] { scene::ApplyWaterColor(Form1->Aquarium(), 1); });
+    toolkit::RunHandler([this] { scene::ApplyWaterColor(Form1->Aquarium(), 1); });
 }
 
 void TForm3::SBtn9Click() {
-    RunHandler([this] { scene::ApplyWaterColor(Form1->Aquarium(), 2); });
+    toolkit::RunHandler([this] { scene::ApplyWaterColor(Form1->Aquarium(), 2); });
 }
 
 void TForm3::SBtn10Click() {
-    RunHandler([this] {
+    toolkit::RunHandler([this] {
         scene::ShowGroup(Form1->Aquarium(), scene::DisplayGroup::Chest, ui_->SBtn10->Down());
     });
 }
 
 void TForm3::SBtn11Click() {
-    RunHandler([this] {
+    toolkit::RunHandler([this] {
         scene::ShowGroup(Form1->Aquarium(), scene::DisplayGroup::Bubbles, ui_->SBtn11->Down());
     });
 }
 
 void TForm3::SBtn12Click() {
-    RunHandler([this] {
+    toolkit::RunHandler([this] {
         scene::ShowGroup(Form1->Aquarium(), scene::DisplayGroup::Pebbles, ui_->SBtn12->Down());
     });
 }

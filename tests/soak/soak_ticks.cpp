@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
     const long ticks = argc > 1 ? std::stol(argv[1]) : 1000000;
     const long warmUp = ticks / 10;
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication application(argc, argv);
+    toolkit::TApplication application(argc, argv);
 
     ProgramWindows windows;
     TForm1& form1 = *windows.form1;

@@ -28,8 +28,8 @@
 // program's main, closes a modal window that hangs.
 
 // The dialog results, as the OK button and Cancel give them.
-inline constexpr int kOk = TBitBtn::kModalResultOk;
-inline constexpr int kCancel = TBitBtn::kModalResultCancel;
+inline constexpr int kOk = toolkit::TBitBtn::kModalResultOk;
+inline constexpr int kCancel = toolkit::TBitBtn::kModalResultCancel;
 // The result of a dialog that the steps left open.
 inline constexpr int kLeftOpen = 99;
 

@@ -31,7 +31,8 @@ TEST(ApplicationTitle, IsTheExecutableNameWithoutFolderAndExtensionLowerCasedAft
         {"/x/АКВА.bin", "Аква"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ApplicationTitleFor(QString::fromUtf8(c.path)), QString::fromUtf8(c.title))
+        EXPECT_EQ(toolkit::ApplicationTitleFor(QString::fromUtf8(c.path)),
+                  QString::fromUtf8(c.title))
             << c.path;
     }
 }
@@ -52,7 +53,7 @@ TEST(ErrorBoxText, GetsAFullStopOnlyAfterACharacterThatSortsAfterIt) {
         {"Slash/", "Slash/."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ErrorBoxText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown))
+        EXPECT_EQ(toolkit::ErrorBoxText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown))
             << '"' << c.message << '"';
     }
 }
@@ -64,7 +65,7 @@ public:
         button = new QPushButton(QStringLiteral("Throw"), this);
         button->setGeometry(0, 0, 80, 25);
         connect(button, &QPushButton::clicked, this, [this] {
-            RunHandler([this] {
+            toolkit::RunHandler([this] {
                 ++clicks;
                 throw std::runtime_error("Handler failed");
             });
@@ -85,7 +86,7 @@ TEST(ErrorNet, AnExceptionFromAHandlerShowsTheErrorBoxAndTheProgramCarriesOn) {
     QTest::mouseClick(window.button, Qt::LeftButton);
 
     EXPECT_TRUE(seen.seen);
-    EXPECT_EQ(seen.caption, static_cast<TApplication*>(QApplication::instance())->Title());
+    EXPECT_EQ(seen.caption, static_cast<toolkit::TApplication*>(QApplication::instance())->Title());
     EXPECT_EQ(seen.text, QStringLiteral("Handler failed."));
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttonCount, 1);

@@ -22,7 +22,7 @@ protected:
         font.setPixelSize(11);
         dialog.setFont(font);
         dialog.resize(315, 233);
-        button = new TBitBtn(&dialog);
+        button = new toolkit::TBitBtn(&dialog);
         button->setGeometry(240, 208, 75, 25);
         button->setText(QStringLiteral("OK"));
     }
@@ -36,7 +36,7 @@ protected:
     }
 
     QDialog dialog;
-    TBitBtn* button;
+    toolkit::TBitBtn* button;
 };
 
 TEST_F(OkButton, IsTheDialogsDefaultButton) {

@@ -157,7 +157,7 @@ QImage DrawnBandByBand(const scene::TPanel& panel, const QPalette& palette) {
 using WaterPanelPaint = WindowsTest;
 
 TEST_F(WaterPanelPaint, TickRepaintsMatchWholePictures) {
-    auto* panel = windows.form1->findChild<WaterPanel*>(QStringLiteral("Panel1"));
+    auto* panel = windows.form1->findChild<toolkit::WaterPanel*>(QStringLiteral("Panel1"));
     ASSERT_NE(panel, nullptr);
     scene::Aquarium& aquarium = Scene();
 

@@ -41,7 +41,7 @@ QRect BoxesOf(const std::vector<const scene::TElement*>& elements) {
 class PaintEvents : public WindowsTest {
 protected:
     void SetUp() override {
-        panel_ = windows.form1->findChild<WaterPanel*>(QStringLiteral("Panel1"));
+        panel_ = windows.form1->findChild<toolkit::WaterPanel*>(QStringLiteral("Panel1"));
         ASSERT_NE(panel_, nullptr);
         panel_->installEventFilter(&log_);
         WindowsTest::SetUp();
@@ -71,7 +71,7 @@ protected:
         return {&Scene().Shape1, &Scene().Shape2, &Scene().Shape3, &Scene().Shape4};
     }
 
-    WaterPanel* panel_ = nullptr;
+    toolkit::WaterPanel* panel_ = nullptr;
     PaintLog log_;
 };
 

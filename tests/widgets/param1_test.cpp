@@ -28,14 +28,16 @@ namespace {
 class Param1 : public WindowsTest {
 protected:
     TForm2& Dialog() { return Form2(); }
-    TRadioGroup* Group(int n) {
-        return Dialog().findChild<TRadioGroup*>(QStringLiteral("RadioGroup%1").arg(n));
+    toolkit::TRadioGroup* Group(int n) {
+        return Dialog().findChild<toolkit::TRadioGroup*>(QStringLiteral("RadioGroup%1").arg(n));
     }
     QRadioButton* Row(int group, int row) { return Group(group)->Row(row); }
     QCheckBox* Box(int n) {
         return Dialog().findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(n));
     }
-    TBitBtn* Ok() { return Dialog().findChild<TBitBtn*>(QStringLiteral("BitBtn1")); }
+    toolkit::TBitBtn* Ok() {
+        return Dialog().findChild<toolkit::TBitBtn*>(QStringLiteral("BitBtn1"));
+    }
 
     // Presses "SetParam1", runs `whileOpen` once the dialog is active inside its modal
     // loop, and gives the dialog's result once the loop is over. Every test closes the

@@ -39,8 +39,8 @@ const QRect kChestLabel{248, 352, 53, 20};
 class Param2Dialog : public WindowsTest {
 protected:
     TForm3& Dialog() { return Form3(); }
-    TSpeedButton* SBtn(int n) {
-        return Dialog().findChild<TSpeedButton*>(QStringLiteral("SBtn%1").arg(n));
+    toolkit::TSpeedButton* SBtn(int n) {
+        return Dialog().findChild<toolkit::TSpeedButton*>(QStringLiteral("SBtn%1").arg(n));
     }
     QPushButton* BitBtn1() { return Dialog().findChild<QPushButton*>(QStringLiteral("BitBtn1")); }
 
@@ -158,7 +158,7 @@ TEST_F(Param2Dialog, LayoutHasItsCaptionsPlacesAndFonts) {
         EXPECT_EQ(SBtn(n)->AllowAllUp(), n >= 10);
         EXPECT_FALSE(SBtn(n)->Down());
     }
-    EXPECT_NE(qobject_cast<TBitBtn*>(BitBtn1()), nullptr);
+    EXPECT_NE(qobject_cast<toolkit::TBitBtn*>(BitBtn1()), nullptr);
 }
 
 TEST_F(Param2Dialog, KeepsItsFittedSize) {

@@ -26,7 +26,7 @@ protected:
         font.setPixelSize(11);
         window.setFont(font);
         window.resize(200, 200);
-        group = new TRadioGroup(&window);
+        group = new toolkit::TRadioGroup(&window);
         group->setGeometry(geometry);
         group->SetCaption(QStringLiteral("Вид Рыбки"));
         group->SetItems({QStringLiteral("Золотая рыбка"), QStringLiteral("Карась"),
@@ -45,7 +45,7 @@ protected:
     }
 
     QDialog window;
-    TRadioGroup* group;
+    toolkit::TRadioGroup* group;
 };
 
 TEST_F(ChoiceGroup, StartsWithNothingChosen) {
@@ -120,7 +120,7 @@ TEST_F(ChoiceGroup, OnlyTheChosenRowIsATabStop) {
 TEST(ChoiceGroupTabOrder, RowsFollowTheGroupHoweverLateTheItemsAreSet) {
     QDialog window;
     auto* before = new QCheckBox(QStringLiteral("before"), &window);
-    auto* group = new TRadioGroup(&window);
+    auto* group = new toolkit::TRadioGroup(&window);
     auto* after = new QCheckBox(QStringLiteral("after"), &window);
     group->SetItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     group->SetItemIndex(1);
@@ -149,7 +149,7 @@ TEST_P(ChoiceGroupRows, FollowTheGroupsSize) {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     window.setFont(font);
-    auto* group = new TRadioGroup(&window);
+    auto* group = new toolkit::TRadioGroup(&window);
     group->setGeometry(0, 0, c.width, c.height);
     group->SetItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     for (int i = 0; i < 3; ++i) {

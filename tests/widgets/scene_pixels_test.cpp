@@ -20,14 +20,14 @@ class ScenePixels : public WindowsTest {
 protected:
     void SetUp() override {
         WindowsTest::SetUp();
-        panel_ = windows.form1->findChild<WaterPanel*>(QStringLiteral("Panel1"));
+        panel_ = windows.form1->findChild<toolkit::WaterPanel*>(QStringLiteral("Panel1"));
         ASSERT_NE(panel_, nullptr);
     }
 
     QImage Picture() const { return panel_->grab().toImage(); }
     QRgb Colour(TColor color) const { return toolkit::ToQColor(color, panel_->palette()).rgb(); }
 
-    WaterPanel* panel_ = nullptr;
+    toolkit::WaterPanel* panel_ = nullptr;
 };
 
 struct ScenePoint {

@@ -47,7 +47,7 @@ public:
         return QTest::qWaitForWindowExposed(&main_) && QTest::qWaitForWindowExposed(&other_);
     }
 
-    TSpeedButton* operator[](const std::string& name) const { return buttons_.at(name); }
+    toolkit::TSpeedButton* operator[](const std::string& name) const { return buttons_.at(name); }
 
     // An empty spot of the button's window.
     QPoint Outside() const { return {5, 60}; }
@@ -65,9 +65,10 @@ public:
 
 private:
     void Add(QWidget& window, const std::string& name, int groupIndex, bool allowAllUp) {
-        auto* button = new TSpeedButton(&window);
+        auto* button = new toolkit::TSpeedButton(&window);
         button->setText(QString::fromStdString(name));
-        button->setGeometry(10 + 70 * window.findChildren<TSpeedButton*>().size(), 10, 60, 20);
+        button->setGeometry(10 + 70 * window.findChildren<toolkit::TSpeedButton*>().size(), 10, 60,
+                            20);
         button->setProperty("GroupIndex", groupIndex);
         button->setProperty("AllowAllUp", allowAllUp);
         QObject::connect(button, &QAbstractButton::clicked, [this, name, button] {
@@ -78,7 +79,7 @@ private:
 
     QWidget main_;
     QWidget other_;
-    std::map<std::string, TSpeedButton*> buttons_;
+    std::map<std::string, toolkit::TSpeedButton*> buttons_;
     std::string actions_;
 };
 
@@ -110,7 +111,7 @@ void PrintTo(const GroupCase& groupCase, std::ostream* out) {
 }
 
 void Perform(ButtonWindows& windows, const Step& step) {
-    TSpeedButton* button = windows[step.button];
+    toolkit::TSpeedButton* button = windows[step.button];
     QWindow* window = WindowOf(button);
     switch (step.act) {
         case Act::Click:
@@ -216,7 +217,7 @@ TEST(SpeedButton, NeverTakesTheFocus) {
     QWidget window;
     auto* edit = new QLineEdit(&window);
     edit->setGeometry(10, 40, 100, 20);
-    auto* button = new TSpeedButton(&window);
+    auto* button = new toolkit::TSpeedButton(&window);
     button->setGeometry(10, 10, 60, 20);
     button->SetGroupIndex(1);
     window.show();
@@ -250,7 +251,7 @@ protected:
         font.setPixelSize(11);
         font.setStyleStrategy(QFont::NoAntialias);
         window_.setFont(font);
-        button_ = new TSpeedButton(&window_);
+        button_ = new toolkit::TSpeedButton(&window_);
         button_->setGeometry(7, 5, 89, 22);
         button_->setText(QStringLiteral("Сундук"));
         button_->SetGroupIndex(4);
@@ -277,7 +278,7 @@ protected:
     }
 
     QRect Face() const {
-        const int frame = TSpeedButton::kFrameWidth;
+        const int frame = toolkit::TSpeedButton::kFrameWidth;
         return button_->rect().adjusted(frame, frame, -frame, -frame);
     }
 
@@ -316,7 +317,7 @@ protected:
     }
 
     QWidget window_;
-    TSpeedButton* button_ = nullptr;
+    toolkit::TSpeedButton* button_ = nullptr;
 };
 
 TEST_F(SpeedButtonLooks, LatchedFaceIsAPixelCheckerboardOfFaceAndHighlight) {

@@ -76,7 +76,7 @@ TEST_F(RefusedTimerTest, IsReportedInTheErrorBoxAndStartStaysSpentUntilStop) {
     Click(1);
     ASSERT_TRUE(box.seen);
     EXPECT_EQ(box.text, QStringLiteral("Not enough timers available."));
-    EXPECT_EQ(box.caption, static_cast<TApplication*>(QApplication::instance())->Title());
+    EXPECT_EQ(box.caption, static_cast<toolkit::TApplication*>(QApplication::instance())->Title());
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttonCount, 1);
 

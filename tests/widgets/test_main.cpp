@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    TApplication application(argc, argv);
+    toolkit::TApplication application(argc, argv);
     ModalWatchdog watchdog;
     return RUN_ALL_TESTS();
 }

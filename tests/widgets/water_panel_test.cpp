@@ -11,7 +11,7 @@
 // The main window destroys its scene before its child widgets, so the water panel
 // widget outlives the panel it shows and must let go of it.
 TEST(WaterPanelLifetime, WidgetOutlivingItsSceneStopsShowingIt) {
-    WaterPanel widget;
+    toolkit::WaterPanel widget;
     auto panel = std::make_unique<scene::TPanel>();
     panel->SetBounds({0, 0, 40, 30});
     panel->SetColor(scene::clNavy);
