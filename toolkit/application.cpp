@@ -26,7 +26,7 @@ QString ErrorBoxText(const QString& message) {
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), title_(ApplicationTitleFor(applicationFilePath())) {
-    setDesktopFileName(QStringLiteral("aquarium"));
+    setDesktopFileName(QStringLiteral(AQUARIUM_APP_ID));
     // From the picture compiled in: a file name would have Qt look through its icon
     // and image plug-ins first, which costs more than the whole picture.
     setWindowIcon(QIcon(QPixmap(aquarium_xpm)));
