@@ -1,128 +1,60 @@
 #include "child_process.h"
 
-#include <array>
-#include <cerrno>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <csignal>
-#include <cstring>
-#include <fstream>
 #include <sstream>
-#include <system_error>
-#include <thread>
+#include <stdexcept>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace e2e {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr std::chrono::milliseconds kReapPoll{10};
-
-// A descriptor closed when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() { Close(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    void Close() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
-
-[[noreturn]] void ThrowErrno(const std::string& what) {
-    throw std::system_error(errno, std::generic_category(), what);
+QString ToQString(const std::string& text) {
+    return QString::fromStdString(text);
 }
 
-std::vector<std::string> MergedEnvironment(const EnvironmentChanges& changes) {
-    std::map<std::string, std::string> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        const auto equals = text.find('=');
-        if (equals != std::string::npos)
-            variables[text.substr(0, equals)] = text.substr(equals + 1);
-    }
-    for (const auto& [name, value] : changes) {
+// Starts `command` in a process group of its own that dies with the test process.
+void Start(QProcess& process, const Command& command) {
+    if (command.Arguments.empty()) throw std::invalid_argument("a command needs a program");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : command.Environment) {
         if (value) {
-            variables[name] = *value;
+            environment.insert(ToQString(name), ToQString(*value));
         } else {
-            variables.erase(name);
+            environment.remove(ToQString(name));
         }
     }
-    std::vector<std::string> merged;
-    for (const auto& [name, value] : variables) merged.push_back(name + "=" + value);
-    return merged;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (std::string& text : strings) pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// Starts `command` with the descriptors in `redirections` (target, source) in
-// place; applied in order, so standard output and error come before 3.
-pid_t Spawn(const Command& command, const std::vector<std::pair<int, int>>& redirections) {
-    if (command.Arguments.empty()) throw std::invalid_argument("a command needs a program");
-    std::vector<std::string> arguments = command.Arguments;
-    std::vector<std::string> environment = MergedEnvironment(command.Environment);
-    std::vector<char*> argv = Pointers(arguments);
-    std::vector<char*> envp = Pointers(environment);
-
+    process.setProcessEnvironment(environment);
+    QStringList arguments;
+    for (auto word = command.Arguments.begin() + 1; word != command.Arguments.end(); ++word)
+        arguments.append(ToQString(*word));
     const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid < 0) ThrowErrno("fork");
-    if (pid == 0) {
+    process.setChildProcessModifier([parent] {
         // Only async-signal-safe calls between fork and exec.
         ::setpgid(0, 0);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) ::_exit(127);
-        for (const auto& [target, source] : redirections) {
-            if (target == source) {
-                ::fcntl(target, F_SETFD, 0);
-            } else if (::dup2(source, target) < 0) {
-                ::_exit(127);
-            }
-        }
-        ::execvpe(argv[0], argv.data(), envp.data());
-        constexpr char kCannotRun[] =
-            ": cannot be run (is it installed? scripts/setup installs it)\n";
-        ::write(STDERR_FILENO, argv[0], std::strlen(argv[0]));
-        ::write(STDERR_FILENO, kCannotRun, sizeof kCannotRun - 1);
-        ::_exit(127);
+    });
+    process.start(ToQString(command.Arguments.front()), arguments);
+    if (!process.waitForStarted(-1)) {
+        throw std::runtime_error(command.Arguments.front() +
+                                 " cannot be run (is it installed? scripts/setup installs it): " +
+                                 process.errorString().toStdString());
     }
-    // Also from this side, so the group exists before anyone signals it.
-    ::setpgid(pid, pid);
-    return pid;
 }
 
-ExitStatus Decode(int status) {
-    ExitStatus decoded;
-    if (WIFEXITED(status)) {
-        decoded.Exited = true;
-        decoded.Code = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        decoded.Signal = WTERMSIG(status);
-        decoded.CoreDumped = WCOREDUMP(status);
-    }
-    return decoded;
+ExitStatus StatusOf(const QProcess& process) {
+    // On a crash QProcess gives the signal as the exit code.
+    if (process.exitStatus() == QProcess::NormalExit) return {true, process.exitCode(), 0};
+    return {false, 0, process.exitCode()};
 }
 
-int OpenForWriting(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) ThrowErrno("open " + file.string());
-    return fd;
+int Milliseconds(std::chrono::milliseconds duration) {
+    return static_cast<int>(duration.count());
 }
 
 }  // namespace
@@ -132,7 +64,7 @@ std::string ExitStatus::Describe() const {
     if (Exited) {
         text << "exited with status " << Code;
     } else {
-        text << "was killed by signal " << Signal << (CoreDumped ? " (core dumped)" : "");
+        text << "was killed by signal " << Signal;
     }
     return text.str();
 }
@@ -144,20 +76,19 @@ std::string ToolResult::Describe() const {
     return text.str();
 }
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+std::string ReadFile(const QString& file) {
+    QFile stream(file);
+    if (!stream.open(QIODevice::ReadOnly)) return {};
+    return stream.readAll().toStdString();
 }
 
-ChildProcess::ChildProcess(const Command& command, const std::filesystem::path& outputFile,
-                           const std::filesystem::path& errorFile, int passedDescriptor)
+ChildProcess::ChildProcess(const Command& command, const QString& outputFile,
+                           const QString& errorFile)
     : outputFile_(outputFile), errorFile_(errorFile) {
-    const Descriptor output(OpenForWriting(outputFile));
-    const Descriptor errors(OpenForWriting(errorFile));
-    std::vector<std::pair<int, int>> redirections = {{STDOUT_FILENO, output.Get()},
-                                                     {STDERR_FILENO, errors.Get()}};
-    if (passedDescriptor >= 0) redirections.emplace_back(3, passedDescriptor);
-    pid_ = Spawn(command, redirections);
+    process_.setStandardOutputFile(outputFile);
+    process_.setStandardErrorFile(errorFile);
+    Start(process_, command);
+    pid_ = process_.processId();
 }
 
 ChildProcess::~ChildProcess() {
@@ -169,28 +100,19 @@ bool ChildProcess::Running() {
 }
 
 std::optional<ExitStatus> ChildProcess::WaitForExit(std::chrono::milliseconds bound) {
-    const auto deadline = Clock::now() + bound;
-    while (!status_) {
-        int status = 0;
-        const pid_t reaped = ::waitpid(pid_, &status, WNOHANG);
-        if (reaped == pid_) {
-            status_ = Decode(status);
-        } else if (reaped < 0 && errno != EINTR) {
-            ThrowErrno("waitpid");
-        } else if (Clock::now() >= deadline) {
-            return std::nullopt;
-        } else {
-            std::this_thread::sleep_for(kReapPoll);
-        }
+    if (!status_ && (process_.state() == QProcess::NotRunning ||
+                     process_.waitForFinished(Milliseconds(bound)))) {
+        status_ = StatusOf(process_);
     }
     return status_;
 }
 
 void ChildProcess::Stop(std::chrono::milliseconds grace) {
     if (status_) return;
-    ::kill(-pid_, SIGTERM);
+    ::kill(static_cast<pid_t>(-pid_), SIGTERM);
     if (WaitForExit(grace)) return;
-    ::kill(-pid_, SIGKILL);
+    ::kill(static_cast<pid_t>(-pid_), SIGKILL);
+    process_.kill();  // should the group be gone already
     WaitForExit(std::chrono::hours(1));
 }
 
@@ -203,65 +125,17 @@ std::string ChildProcess::Errors() const {
 }
 
 ToolResult RunTool(const Command& command, std::chrono::milliseconds bound) {
-    const auto deadline = Clock::now() + bound;
-    std::array<int, 2> outputPipe{};
-    std::array<int, 2> errorPipe{};
-    if (::pipe2(outputPipe.data(), O_CLOEXEC) < 0) ThrowErrno("pipe2");
-    Descriptor outputRead(outputPipe[0]);
-    Descriptor outputWrite(outputPipe[1]);
-    if (::pipe2(errorPipe.data(), O_CLOEXEC) < 0) ThrowErrno("pipe2");
-    Descriptor errorRead(errorPipe[0]);
-    Descriptor errorWrite(errorPipe[1]);
-
-    const pid_t pid =
-        Spawn(command, {{STDOUT_FILENO, outputWrite.Get()}, {STDERR_FILENO, errorWrite.Get()}});
-    outputWrite.Close();
-    errorWrite.Close();
-
+    QProcess process;
+    Start(process, command);
     ToolResult result;
-    std::array<pollfd, 2> streams = {pollfd{outputRead.Get(), POLLIN, 0},
-                                     pollfd{errorRead.Get(), POLLIN, 0}};
-    std::array<std::string*, 2> sinks = {&result.Output, &result.Errors};
-    int open = 2;
-    while (open > 0) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            result.TimedOut = true;
-            break;
-        }
-        const int ready = ::poll(streams.data(), streams.size(), static_cast<int>(left.count()));
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            ThrowErrno("poll");
-        }
-        for (std::size_t i = 0; i < streams.size(); ++i) {
-            if (streams[i].fd < 0 || streams[i].revents == 0) continue;
-            std::array<char, 65536> buffer{};
-            const ssize_t got = ::read(streams[i].fd, buffer.data(), buffer.size());
-            if (got > 0) {
-                sinks[i]->append(buffer.data(), static_cast<std::size_t>(got));
-            } else if (got == 0 || errno != EINTR) {
-                streams[i].fd = -1;
-                --open;
-            }
-        }
+    if (!process.waitForFinished(Milliseconds(bound))) {
+        result.TimedOut = true;
+        ::kill(static_cast<pid_t>(-process.processId()), SIGKILL);
+        process.waitForFinished(-1);
     }
-
-    int status = 0;
-    for (;;) {
-        const pid_t reaped = ::waitpid(pid, &status, WNOHANG);
-        if (reaped == pid) break;
-        if (reaped < 0 && errno != EINTR) ThrowErrno("waitpid");
-        if (result.TimedOut || Clock::now() >= deadline) {
-            result.TimedOut = true;
-            ::kill(-pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(kReapPoll);
-    }
-    result.Status = Decode(status);
+    result.Status = StatusOf(process);
+    result.Output = process.readAllStandardOutput().toStdString();
+    result.Errors = process.readAllStandardError().toStdString();
     return result;
 }
 

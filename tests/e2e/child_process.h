@@ -1,22 +1,20 @@
 #pragma once
 
+#include <QProcess>
+#include <QString>
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <sys/types.h>
-
 namespace e2e {
 
-// How a process ended, as waitpid() reports it.
+// How a process ended.
 struct ExitStatus {
     bool Exited = false;  // by exit() or a return from main, not by a signal
     int Code = 0;         // the exit status, when it exited
     int Signal = 0;       // the signal that ended it otherwise
-    bool CoreDumped = false;
 
     std::string Describe() const;
 };
@@ -31,20 +29,19 @@ struct Command {
 };
 
 // A long-running process (an X server, a window manager, the program under
-// test). It runs in a process group of its own and is killed with the test
-// process should that die first, so no run leaves anything behind; the
-// destructor stops whatever is still running.
+// test) on QProcess. It runs in a process group of its own, so that stopping it
+// also stops what it started, and is killed with the test process should that
+// die first, so no run leaves anything behind; the destructor stops whatever is
+// still running. Throws when the command cannot be started.
 class ChildProcess {
 public:
-    // Standard output and standard error go to the two files. `passedDescriptor`,
-    // when given, is handed to the child as its descriptor 3.
-    ChildProcess(const Command& command, const std::filesystem::path& outputFile,
-                 const std::filesystem::path& errorFile, int passedDescriptor = -1);
+    // Standard output and standard error go to the two files.
+    ChildProcess(const Command& command, const QString& outputFile, const QString& errorFile);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    pid_t Pid() const { return pid_; }
+    qint64 Pid() const { return pid_; }
     bool Running();
 
     // How the process ended, once it has; nothing if it still runs after `bound`.
@@ -57,9 +54,10 @@ public:
     std::string Errors() const;
 
 private:
-    pid_t pid_ = -1;
-    std::filesystem::path outputFile_;
-    std::filesystem::path errorFile_;
+    QProcess process_;
+    qint64 pid_ = 0;
+    QString outputFile_;
+    QString errorFile_;
     std::optional<ExitStatus> status_;
 };
 
@@ -74,9 +72,10 @@ struct ToolResult {
 };
 
 // Runs a short-lived tool to its end and collects what it prints; one that
-// outlasts `bound` is killed and reported as timed out.
+// outlasts `bound` is killed and reported as timed out. Throws when the tool
+// cannot be started.
 ToolResult RunTool(const Command& command, std::chrono::milliseconds bound);
 
-std::string ReadFile(const std::filesystem::path& file);
+std::string ReadFile(const QString& file);
 
 }  // namespace e2e

@@ -1,6 +1,6 @@
 #include "desktop.h"
 
-#include <cstdio>
+#include <QColor>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -54,9 +54,7 @@ bool OfOneColour(const QImage& image) {
 }  // namespace
 
 std::string ColourName(QRgb colour) {
-    char name[8];
-    std::snprintf(name, sizeof name, "#%02x%02x%02x", qRed(colour), qGreen(colour), qBlue(colour));
-    return name;
+    return QColor(colour).name().toStdString();
 }
 
 ToolResult Desktop::TryRun(std::vector<std::string> arguments) const {

@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
-#include "temporary_folder.h"
 
 namespace e2e {
 namespace {
@@ -29,14 +30,15 @@ std::string UnusedDisplay() {
 class WithoutADisplay : public ::testing::TestWithParam<Display> {};
 
 TEST_P(WithoutADisplay, TheProgramSaysSoInOneLineAndExitsWithAFailure) {
-    const TemporaryFolder runtime("aquarium-e2e-runtime");
+    const QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/aquarium-e2e-runtime.XXXXXX"));
+    ASSERT_TRUE(runtime.isValid()) << runtime.errorString().toStdString();
     const std::optional<std::string> display =
         GetParam() == Display::Unset ? std::nullopt : std::optional(UnusedDisplay());
     const ToolResult run = RunTool({{AQUARIUM_PROGRAM},
                                     {{"DISPLAY", display},
                                      {"WAYLAND_DISPLAY", std::nullopt},
                                      {"QT_QPA_PLATFORM", std::nullopt},
-                                     {"XDG_RUNTIME_DIR", runtime.Path().string()}}},
+                                     {"XDG_RUNTIME_DIR", runtime.path().toStdString()}}},
                                    std::chrono::seconds(60));
     ASSERT_FALSE(run.TimedOut) << "the program kept running without a display";
     EXPECT_TRUE(run.Status.Exited) << run.Status.Describe();

@@ -1,8 +1,8 @@
 #include "program_test.h"
 
-#include <cstdlib>
+#include <QProcess>
+#include <QString>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 
 #include "wait_until.h"
@@ -12,14 +12,12 @@ namespace e2e {
 namespace {
 
 // The program's command line, behind the wrapper named in AQUARIUM_E2E_WRAPPER
-// (words split at spaces) when there is one: the memory check runs the same
-// scenarios under valgrind this way.
+// (split into words as a shell would) when there is one: the memory check runs
+// the same scenarios under valgrind this way.
 std::vector<std::string> ProgramCommandLine() {
     std::vector<std::string> words;
-    if (const char* wrapper = std::getenv("AQUARIUM_E2E_WRAPPER")) {
-        std::istringstream in(wrapper);
-        for (std::string word; in >> word;) words.push_back(word);
-    }
+    const QString wrapper = QString::fromLocal8Bit(qgetenv("AQUARIUM_E2E_WRAPPER"));
+    for (const QString& word : QProcess::splitCommand(wrapper)) words.push_back(word.toStdString());
     words.emplace_back(AQUARIUM_PROGRAM);
     return words;
 }
@@ -30,8 +28,8 @@ void ProgramTest::SetUp() {
     session_ = std::make_unique<XSession>();
     desktop_ = std::make_unique<Desktop>(session_->Display());
     program_ = std::make_unique<ChildProcess>(session_->ProgramCommand(ProgramCommandLine()),
-                                              session_->File("aquarium.out"),
-                                              session_->File("aquarium.err"));
+                                              session_->File(QStringLiteral("aquarium.out")),
+                                              session_->File(QStringLiteral("aquarium.err")));
     mainWindow_ = WaitForWindow(kMainWindowTitle);
     desktop_->WaitForPaint(mainWindow_);
 }

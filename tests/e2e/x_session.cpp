@@ -1,45 +1,33 @@
 #include "x_session.h"
 
-#include <array>
-#include <cerrno>
+#include <QDir>
+#include <QFileDevice>
 #include <stdexcept>
-#include <system_error>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include "wait_until.h"
 
 namespace e2e {
 namespace {
 
-using std::chrono::milliseconds;
 using std::chrono::seconds;
 constexpr seconds kStartBound{60};
 
-// Xvfb writes the display number it took to this descriptor once it accepts
-// connections; reads it, giving up after `bound` or when the server ends.
-std::string ReadDisplayNumber(int fd, ChildProcess& server, milliseconds bound) {
-    std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline &&
-           server.Running()) {
-        pollfd readable{fd, POLLIN, 0};
-        if (::poll(&readable, 1, 100) <= 0) continue;
-        std::array<char, 64> buffer{};
-        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
-        if (count == 0) break;
-        if (count > 0) text.append(buffer.data(), static_cast<std::size_t>(count));
-    }
-    const auto end = text.find('\n');
-    return end == std::string::npos ? std::string() : text.substr(0, end);
-}
-
 }  // namespace
 
-XSession::XSession() : folder_("aquarium-e2e") {
-    runtimeFolder_ = folder_.Subfolder("runtime");
+QString PrivateSubfolder(const QTemporaryDir& parent, const QString& name) {
+    if (!parent.isValid()) {
+        throw std::runtime_error("no temporary folder: " + parent.errorString().toStdString());
+    }
+    if (!QDir(parent.path())
+             .mkdir(name,
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        throw std::runtime_error("cannot make " + parent.filePath(name).toStdString());
+    }
+    return parent.filePath(name);
+}
+
+XSession::XSession() : folder_(QDir::tempPath() + QStringLiteral("/aquarium-e2e.XXXXXX")) {
+    runtimeFolder_ = PrivateSubfolder(folder_, QStringLiteral("runtime"));
     StartServer();
     StartWindowManager();
 }
@@ -50,32 +38,35 @@ XSession::~XSession() {
 }
 
 void XSession::StartServer() {
-    std::array<int, 2> displayPipe{};
-    if (::pipe2(displayPipe.data(), O_CLOEXEC) < 0) {
-        throw std::system_error(errno, std::generic_category(), "pipe2");
-    }
     // A screen large enough for the main window where it is designed to be, at
-    // the 96 dpi its geometry is given in.
+    // the 96 dpi its geometry is given in. Xvfb takes a free display number and
+    // writes it on a line to standard output once it accepts connections.
     server_ = std::make_unique<ChildProcess>(
-        Command{{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-dpi", "96",
+        Command{{"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-dpi", "96",
                  "-nolisten", "tcp", "-noreset"},
                 {}},
-        File("xvfb.out"), File("xvfb.err"), displayPipe[1]);
-    ::close(displayPipe[1]);
-    const std::string number = ReadDisplayNumber(displayPipe[0], *server_, kStartBound);
-    ::close(displayPipe[0]);
+        File(QStringLiteral("xvfb.out")), File(QStringLiteral("xvfb.err")));
+    std::string number;
+    WaitUntil(
+        [&] {
+            const std::string output = server_->Output();
+            if (output.find('\n') != std::string::npos)
+                number = output.substr(0, output.find('\n'));
+            return !number.empty() || !server_->Running();
+        },
+        kStartBound);
     if (number.empty()) throw std::runtime_error("Xvfb did not start: " + Logs());
     display_ = ":" + number;
 }
 
 void XSession::StartWindowManager() {
-    const std::filesystem::path config = folder_.Subfolder("config");
     windowManager_ = std::make_unique<ChildProcess>(
-        Command{{"openbox", "--config-file", OPENBOX_CONFIG},
-                {{"DISPLAY", display_},
-                 {"XDG_CONFIG_HOME", config.string()},
-                 {"XDG_CACHE_HOME", folder_.Subfolder("cache").string()}}},
-        File("openbox.out"), File("openbox.err"));
+        Command{
+            {"openbox", "--config-file", OPENBOX_CONFIG},
+            {{"DISPLAY", display_},
+             {"XDG_CONFIG_HOME", PrivateSubfolder(folder_, QStringLiteral("config")).toStdString()},
+             {"XDG_CACHE_HOME", PrivateSubfolder(folder_, QStringLiteral("cache")).toStdString()}}},
+        File(QStringLiteral("openbox.out")), File(QStringLiteral("openbox.err")));
     // openbox announces itself on the root window once it manages the screen.
     const bool managing = WaitUntil(
         [&] {
@@ -93,7 +84,7 @@ void XSession::StartWindowManager() {
 
 EnvironmentChanges XSession::ProgramEnvironment() const {
     return {{"DISPLAY", display_},
-            {"XDG_RUNTIME_DIR", runtimeFolder_.string()},
+            {"XDG_RUNTIME_DIR", runtimeFolder_.toStdString()},
             {"WAYLAND_DISPLAY", std::nullopt},
             {"QT_QPA_PLATFORM", std::nullopt},
             {"SESSION_MANAGER", std::nullopt}};
@@ -106,7 +97,7 @@ Command XSession::ProgramCommand(std::vector<std::string> arguments) const {
 std::string XSession::Logs() const {
     std::string logs;
     for (const char* name : {"xvfb.err", "openbox.err"}) {
-        const std::string text = ReadFile(File(name));
+        const std::string text = ReadFile(File(QString::fromLatin1(name)));
         if (!text.empty()) logs += std::string("[") + name + "] " + text;
     }
     return logs;

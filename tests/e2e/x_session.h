@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QString>
+#include <QTemporaryDir>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
-#include "temporary_folder.h"
 
 namespace e2e {
+
+// A fresh folder only this user may enter (mode 700, as XDG_RUNTIME_DIR must be)
+// inside `parent`; throws when it cannot be made.
+QString PrivateSubfolder(const QTemporaryDir& parent, const QString& name);
 
 // A private desktop: an Xvfb server on a display number nobody else uses and
 // openbox managing it, so windows get real frames, close boxes and focus.
@@ -28,7 +33,7 @@ public:
     Command ProgramCommand(std::vector<std::string> arguments) const;
 
     // A file in the session's folder, for logs and the like.
-    std::filesystem::path File(const std::string& name) const { return folder_.Path() / name; }
+    QString File(const QString& name) const { return folder_.filePath(name); }
 
     // What the server and the window manager printed, for failure reports.
     std::string Logs() const;
@@ -37,8 +42,8 @@ private:
     void StartServer();
     void StartWindowManager();
 
-    TemporaryFolder folder_;
-    std::filesystem::path runtimeFolder_;
+    QTemporaryDir folder_;
+    QString runtimeFolder_;
     std::string display_;
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> windowManager_;
