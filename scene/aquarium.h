@@ -73,6 +73,7 @@ inline constexpr std::array<ShapeRow, 16> kShapeLayout{{
 }};
 
 inline constexpr Rect kPanelLayout{0, 0, 569, 441};
+inline constexpr TColor kPanelColor = clNavy;
 inline constexpr Rect kLabelLayout{248, 352, 53, 20};
 inline constexpr const char* kLabelCaption = "Сундук";
 inline const TFont kLabelFont{"MS Sans Serif", -16, clWindowText};

@@ -1,46 +1,53 @@
 #include "options.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace scene {
 namespace {
 
-bool IsRow(int row) {
-    return row >= 0 && row < 3;
+// The row `row` of `table`, or nothing for an index outside it.
+template <typename T, std::size_t N>
+const T* RowIn(const std::array<T, N>& table, int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= N) return nullptr;
+    return &table[static_cast<std::size_t>(row)];
 }
 
-template <typename T, std::size_t N>
-std::optional<int> RowOf(const std::array<T, N>& table, T value) {
-    const auto it = std::find(table.begin(), table.end(), value);
+// The index of the first row whose projection is `value`, or nothing.
+template <typename T, std::size_t N, typename V, typename Projection = std::identity>
+std::optional<int> RowOf(const std::array<T, N>& table, const V& value,
+                         Projection projection = {}) {
+    const auto it = std::ranges::find(table, value, projection);
     if (it == table.end()) return std::nullopt;
     return static_cast<int>(it - table.begin());
+}
+
+const DisplayGroupRow& RowOf(DisplayGroup group) {
+    return *std::ranges::find(kDisplayGroups, group, &DisplayGroupRow::Group);
 }
 
 }  // namespace
 
 void ApplyFishKind(Aquarium& a, int row) {
-    if (!IsRow(row)) return;
-    const FishKind& kind = kFishKinds[static_cast<std::size_t>(row)];
-    a.Shape1.SetBrushColor(kind.Body);
-    a.Shape2.SetBrushColor(kind.Eye);
-    a.Shape3.SetBrushColor(kind.Tail);
-    a.Shape4.SetBrushColor(kind.Fin);
+    const FishKind* kind = RowIn(kFishKinds, row);
+    if (kind == nullptr) return;
+    a.Shape1.SetBrushColor(kind->Body);
+    a.Shape2.SetBrushColor(kind->Eye);
+    a.Shape3.SetBrushColor(kind->Tail);
+    a.Shape4.SetBrushColor(kind->Fin);
 }
 
 void ApplyWaterColor(Aquarium& a, int row) {
-    if (IsRow(row)) a.Panel1.SetColor(kWaterColors[static_cast<std::size_t>(row)]);
+    if (const TColor* colour = RowIn(kWaterColors, row)) a.Panel1.SetColor(*colour);
 }
 
 void ApplySpeed(Aquarium& a, int row) {
-    if (IsRow(row)) a.Timer1.SetInterval(kSpeedIntervals[static_cast<std::size_t>(row)]);
+    if (const std::uint32_t* interval = RowIn(kSpeedIntervals, row))
+        a.Timer1.SetInterval(*interval);
 }
 
 std::optional<int> ReadFishKind(const Aquarium& a) {
-    const auto it = std::find_if(kFishKinds.begin(), kFishKinds.end(), [&](const FishKind& k) {
-        return k.Body == a.Shape1.BrushColor();
-    });
-    if (it == kFishKinds.end()) return std::nullopt;
-    return static_cast<int>(it - kFishKinds.begin());
+    return RowOf(kFishKinds, a.Shape1.BrushColor(), &FishKind::Body);
 }
 
 std::optional<int> ReadWaterColor(const Aquarium& a) {
@@ -52,15 +59,9 @@ std::optional<int> ReadSpeed(const Aquarium& a) {
 }
 
 std::vector<TElement*> GroupMembers(Aquarium& a, DisplayGroup group) {
-    switch (group) {
-        case DisplayGroup::Chest:
-            return {&a.Shape16, &a.Label1};
-        case DisplayGroup::Bubbles:
-            return {&a.Shape6, &a.Shape7, &a.Shape8, &a.Shape9, &a.Shape10, &a.Shape11, &a.Shape12};
-        case DisplayGroup::Pebbles:
-            return {&a.Shape13, &a.Shape14, &a.Shape15};
-    }
-    return {};
+    std::vector<TElement*> members;
+    for (const ElementOf member : RowOf(group).Members) members.push_back(&member(a));
+    return members;
 }
 
 void ShowGroup(Aquarium& a, DisplayGroup group, bool shown) {
@@ -68,15 +69,7 @@ void ShowGroup(Aquarium& a, DisplayGroup group, bool shown) {
 }
 
 bool GroupShown(const Aquarium& a, DisplayGroup group) {
-    switch (group) {
-        case DisplayGroup::Chest:
-            return a.Shape16.Visible();
-        case DisplayGroup::Bubbles:
-            return a.Shape6.Visible();
-        case DisplayGroup::Pebbles:
-            return a.Shape15.Visible();
-    }
-    return false;
+    return (a.*RowOf(group).Indicator).Visible();
 }
 
 }  // namespace scene

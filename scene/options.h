@@ -27,7 +27,8 @@ inline constexpr std::array<std::uint32_t, 3> kSpeedIntervals{50, 100, 150};
 
 void ApplyFishKind(Aquarium& aquarium, int row);
 void ApplyWaterColor(Aquarium& aquarium, int row);
-// The clock is stopped whenever a speed is applied, so the new interval waits for "Start".
+// Sets the clock's interval and nothing else: it neither starts nor stops the clock,
+// and a running clock starts its period afresh with the new interval.
 void ApplySpeed(Aquarium& aquarium, int row);
 
 // The row the scene matches, or nothing: a caller then leaves its control as it was.
@@ -36,6 +37,35 @@ std::optional<int> ReadWaterColor(const Aquarium& aquarium);
 std::optional<int> ReadSpeed(const Aquarium& aquarium);
 
 enum class DisplayGroup { Chest, Bubbles, Pebbles };
+
+// An element of the aquarium named by its member, so that one list holds shapes and
+// the label alike.
+using ElementOf = TElement& (*)(Aquarium&);
+template <auto Member>
+TElement& ElementAt(Aquarium& aquarium) {
+    return aquarium.*Member;
+}
+
+struct DisplayGroupRow {
+    DisplayGroup Group;
+    std::vector<ElementOf> Members;  // in the order they are shown or hidden
+    TShape Aquarium::*Indicator;     // the member whose Visible says whether the group shows
+};
+
+inline const std::array<DisplayGroupRow, 3> kDisplayGroups{{
+    {DisplayGroup::Chest,
+     {&ElementAt<&Aquarium::Shape16>, &ElementAt<&Aquarium::Label1>},
+     &Aquarium::Shape16},
+    {DisplayGroup::Bubbles,
+     {&ElementAt<&Aquarium::Shape6>, &ElementAt<&Aquarium::Shape7>, &ElementAt<&Aquarium::Shape8>,
+      &ElementAt<&Aquarium::Shape9>, &ElementAt<&Aquarium::Shape10>, &ElementAt<&Aquarium::Shape11>,
+      &ElementAt<&Aquarium::Shape12>},
+     &Aquarium::Shape6},
+    {DisplayGroup::Pebbles,
+     {&ElementAt<&Aquarium::Shape13>, &ElementAt<&Aquarium::Shape14>,
+      &ElementAt<&Aquarium::Shape15>},
+     &Aquarium::Shape15},
+}};
 
 // The group's members in the order they are shown or hidden.
 std::vector<TElement*> GroupMembers(Aquarium& aquarium, DisplayGroup group);
