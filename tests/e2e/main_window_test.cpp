@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "program_test.h"
-#include "support/screen_colours.h"
+#include "tests/support/screen_colours.h"
 
 namespace e2e {
 namespace {

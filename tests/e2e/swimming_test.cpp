@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "program_test.h"
-#include "support/screen_colours.h"
+#include "tests/support/screen_colours.h"
 #include "wait_until.h"
 
 namespace e2e {

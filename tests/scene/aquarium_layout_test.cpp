@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "scene/aquarium.h"
-#include "support/manual_timer_service.h"
-#include "support/recording_sink.h"
+#include "tests/support/manual_timer_service.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 

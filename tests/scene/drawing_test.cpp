@@ -9,7 +9,7 @@
 #include "raster_canvas.h"
 #include "scene/element.h"
 #include "scene/panel.h"
-#include "support/recording_sink.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 

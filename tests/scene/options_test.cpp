@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "scene/aquarium.h"
-#include "support/manual_timer_service.h"
-#include "support/recording_sink.h"
-#include "support/scene_state.h"
+#include "tests/support/manual_timer_service.h"
+#include "tests/support/recording_sink.h"
+#include "tests/support/scene_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/errors.h"
-#include "support/manual_timer_service.h"
+#include "tests/support/manual_timer_service.h"
 
 namespace {
 

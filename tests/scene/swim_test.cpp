@@ -6,7 +6,7 @@
 
 #include "scene/aquarium.h"
 #include "scene/options.h"
-#include "support/manual_timer_service.h"
+#include "tests/support/manual_timer_service.h"
 
 namespace {
 

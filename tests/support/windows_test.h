@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/manual_timer_service.h"
-#include "support/modal_dialog.h"
-#include "support/qt_printers.h"
+#include "tests/support/manual_timer_service.h"
+#include "tests/support/modal_dialog.h"
+#include "tests/support/qt_printers.h"
 #include "windows/program_windows.h"
 
 // The program's three windows, created as start-up creates them, with the main

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "error_box.h"
-#include "support/qt_printers.h"
+#include "tests/support/qt_printers.h"
 #include "toolkit/error_net.h"
 
 namespace {

@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/modal_dialog.h"
+#include "resources/check_mark.xpm"
+#include "tests/support/modal_dialog.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(OkButton, EnterPressesItOnlyWithoutShiftCtrlOrAlt) {
 
 // Where the non-transparent part of the check mark lies in its 18 by 18 picture.
 QRect InkOfCheckMarkPicture() {
-    const QImage picture(QStringLiteral(":/check_mark.xpm"));
+    const QImage picture(check_mark_xpm);
     EXPECT_EQ(picture.size(), QSize(18, 18));
     QRect ink;
     for (int y = 0; y < picture.height(); ++y) {

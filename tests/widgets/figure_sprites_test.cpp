@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/swim.h"
-#include "support/windows_test.h"
+#include "tests/support/windows_test.h"
 #include "toolkit/qt_canvas.h"
 #include "toolkit/water_panel.h"
 

@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/options.h"
-#include "support/manual_timer_service.h"
+#include "tests/support/manual_timer_service.h"
 #include "windows/program_windows.h"
 
 namespace {

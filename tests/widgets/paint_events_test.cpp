@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/options.h"
-#include "support/windows_test.h"
+#include "tests/support/windows_test.h"
 #include "toolkit/water_panel.h"
 
 namespace {

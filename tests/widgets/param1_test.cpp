@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "scene/options.h"
-#include "support/modal_dialog.h"
-#include "support/scene_state.h"
-#include "support/windows_test.h"
+#include "tests/support/modal_dialog.h"
+#include "tests/support/scene_state.h"
+#include "tests/support/windows_test.h"
 #include "toolkit/bit_btn.h"
 #include "toolkit/radio_group.h"
 

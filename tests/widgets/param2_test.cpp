@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "scene/options.h"
-#include "support/screen_colours.h"
-#include "support/windows_test.h"
+#include "tests/support/screen_colours.h"
+#include "tests/support/windows_test.h"
 #include "toolkit/bit_btn.h"
 #include "toolkit/speed_button.h"
 #include "window_input.h"

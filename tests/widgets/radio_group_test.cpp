@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/colour.h"
-#include "support/modal_dialog.h"
+#include "tests/support/modal_dialog.h"
 #include "toolkit/system_colours.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/aquarium.h"
-#include "support/windows_test.h"
+#include "tests/support/windows_test.h"
 #include "toolkit/system_colours.h"
 #include "toolkit/water_panel.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/windows_test.h"
+#include "tests/support/windows_test.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "error_box.h"
-#include "support/windows_test.h"
+#include "tests/support/windows_test.h"
 #include "toolkit/application.h"
 
 namespace {

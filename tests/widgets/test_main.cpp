@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/modal_dialog.h"
+#include "tests/support/modal_dialog.h"
 #include "toolkit/application.h"
 
 int main(int argc, char** argv) {
