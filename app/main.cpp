@@ -1,4 +1,5 @@
 #include "display_guard.h"
+#include "display_loss.h"
 #include "toolkit/application.h"
 #include "toolkit/font_configuration.h"
 #include "toolkit/frame_transfer.h"
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
     DisplayGuard guard;
     toolkit::TApplication application(argc, argv);
     guard.Release();
+    InstallDisplayLossReport();
     fontConfiguration.Wait();
 
     // The main window first, with its scene in its initial state; the dialogs wait hidden.

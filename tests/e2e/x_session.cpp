@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDevice>
+#include <csignal>
 #include <stdexcept>
 
 #include "wait_until.h"
@@ -80,6 +81,11 @@ void XSession::StartWindowManager() {
     if (!managing || !windowManager_->Running()) {
         throw std::runtime_error("openbox did not start: " + Logs());
     }
+}
+
+void XSession::KillServer() {
+    ::kill(static_cast<pid_t>(server_->Pid()), SIGKILL);
+    server_->WaitForExit(kStartBound);
 }
 
 EnvironmentChanges XSession::ProgramEnvironment() const {

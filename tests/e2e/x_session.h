@@ -32,6 +32,10 @@ public:
     EnvironmentChanges ProgramEnvironment() const;
     Command ProgramCommand(std::vector<std::string> arguments) const;
 
+    // Ends the X server at once (SIGKILL), as when it crashes: its clients
+    // find their connections broken.
+    void KillServer();
+
     // A file in the session's folder, for logs and the like.
     QString File(const QString& name) const { return folder_.filePath(name); }
 
