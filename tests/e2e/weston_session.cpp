@@ -73,7 +73,8 @@ WestonSession::~WestonSession() = default;
 EnvironmentChanges WestonSession::ProgramEnvironment() const {
     return {{"WAYLAND_DISPLAY", socketName_},
             {"XDG_RUNTIME_DIR", runtimeFolder_.toStdString()},
-            {"QT_QPA_PLATFORM", "wayland"},
+            {"XDG_SESSION_TYPE", "wayland"},
+            {"QT_QPA_PLATFORM", std::nullopt},
             {"DISPLAY", std::nullopt},
             {"SESSION_MANAGER", std::nullopt}};
 }

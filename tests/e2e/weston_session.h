@@ -38,8 +38,9 @@ public:
     // Its XDG_RUNTIME_DIR, which holds the socket; a session bus may share it.
     const QString& RuntimeFolder() const { return runtimeFolder_; }
 
-    // The environment of a program shown on this compositor: its WAYLAND_DISPLAY
-    // and XDG_RUNTIME_DIR, Qt's Wayland plugin, and no X display to fall back on.
+    // The environment of a program shown on this compositor, as a Wayland session
+    // without XWayland has it: WAYLAND_DISPLAY, XDG_RUNTIME_DIR and
+    // XDG_SESSION_TYPE, no X display, and no platform plugin asked of Qt.
     EnvironmentChanges ProgramEnvironment() const;
     Command ProgramCommand(std::vector<std::string> arguments) const;
 
