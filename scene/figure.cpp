@@ -79,25 +79,35 @@ struct Segment {
     friend bool operator==(const Segment&, const Segment&) = default;
 };
 
-// Splits each row into outline and fill: a pixel is outline when a 4-neighbour
-// lies outside the figure.
-std::vector<std::vector<Segment>> OutlineAndFill(const std::vector<Span>& spans) {
+// How far a row `rows` away may reach in from each end and still lie within `outline`
+// of a pixel: the half-width of a disc of that radius at that row.
+int DiscHalfWidth(int outline, int rows) {
+    return static_cast<int>(std::floor(std::sqrt(double(outline * outline - rows * rows)) + 1e-9));
+}
+
+// Splits each row into outline and fill: a pixel is outline when a pixel outside the
+// figure lies within `outline` of it. Width 1 makes the 4-neighbours the test.
+std::vector<std::vector<Segment>> OutlineAndFill(const std::vector<Span>& spans, int outline) {
     const int height = static_cast<int>(spans.size());
     std::vector<std::vector<Segment>> rows(spans.size());
     for (int y = 0; y < height; ++y) {
         const Span& s = spans[static_cast<std::size_t>(y)];
         auto& row = rows[static_cast<std::size_t>(y)];
         if (s.First > s.Last) continue;
-        int inner = s.First + 1;
-        int innerLast = s.Last - 1;
-        if (y == 0 || y == height - 1) {
-            inner = innerLast + 1;
-        } else {
-            for (const Span& n :
-                 {spans[static_cast<std::size_t>(y - 1)], spans[static_cast<std::size_t>(y + 1)]}) {
-                inner = std::max(inner, n.First);
-                innerLast = std::min(innerLast, n.Last);
+        // The figure's rows are single spans, so the fill is the intersection of the
+        // spans around, each pulled in by the disc's half-width at its distance.
+        int inner = s.First;
+        int innerLast = s.Last;
+        for (int dy = -outline; dy <= outline && inner <= innerLast; ++dy) {
+            const int ny = y + dy;
+            if (ny < 0 || ny >= height) {
+                inner = innerLast + 1;
+                break;
             }
+            const Span& n = spans[static_cast<std::size_t>(ny)];
+            const int reach = DiscHalfWidth(outline, std::abs(dy));
+            inner = std::max(inner, n.First + reach);
+            innerLast = std::min(innerLast, n.Last - reach);
         }
         if (inner > innerLast) {
             row.push_back({s.First, s.Last, true});
@@ -119,7 +129,7 @@ Rect FigureExtent(TShapeType shape, int width, int height) {
     return {(width - side) / 2, (height - side) / 2, side, side};
 }
 
-std::vector<FigureBand> RasterizeFigure(TShapeType shape, int width, int height) {
+std::vector<FigureBand> RasterizeFigure(TShapeType shape, int width, int height, int outline) {
     const Rect extent = FigureExtent(shape, width, height);
     if (extent.IsEmpty()) return {};
 
@@ -138,7 +148,7 @@ std::vector<FigureBand> RasterizeFigure(TShapeType shape, int width, int height)
             spans.assign(static_cast<std::size_t>(extent.Height), Span{0, extent.Width - 1});
             break;
     }
-    const auto rows = OutlineAndFill(spans);
+    const auto rows = OutlineAndFill(spans, std::max(1, outline));
 
     // Rows with the same segments merge into taller bands: a rectangle is five bands.
     std::vector<FigureBand> bands;

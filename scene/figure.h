@@ -19,8 +19,10 @@ struct FigureBand {
 // coordinates, as non-overlapping bands. Every band lies inside the box; the figure
 // is symmetric and reaches the first and last column and row of the figure's extent
 // (the centred square for squares and circles). Pixels of the box outside the
-// figure are in no band, so whatever lies beneath shows through.
-std::vector<FigureBand> RasterizeFigure(TShapeType shape, int width, int height);
+// figure are in no band, so whatever lies beneath shows through. The outline is the
+// pen's width in pixels: a pixel is outline when a pixel outside the figure lies
+// within that distance of it, so width 1 is the pixels with a 4-neighbour outside.
+std::vector<FigureBand> RasterizeFigure(TShapeType shape, int width, int height, int outline = 1);
 
 // A shape's figure as it is drawn: the bands for its type and box size.
 struct Figure {
@@ -28,6 +30,7 @@ struct Figure {
     int Width = 0;
     int Height = 0;
     std::vector<FigureBand> Bands;
+    int Outline = 1;  // the pen's width in pixels
 };
 
 // The part of the box the figure is drawn in: the whole box, or the centred square

@@ -22,13 +22,13 @@ enum class Pixel : unsigned char { Empty, Fill, Outline };
 // that leaves the box or lands on a pixel already painted is a fault.
 class FigureMask {
 public:
-    FigureMask(TShapeType shape, int width, int height)
+    FigureMask(TShapeType shape, int width, int height, int outline = 1)
         : width_(width),
           height_(height),
           pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                   Pixel::Empty) {
         const Rect box{0, 0, width, height};
-        for (const FigureBand& band : RasterizeFigure(shape, width, height)) {
+        for (const FigureBand& band : RasterizeFigure(shape, width, height, outline)) {
             if (band.Box.IsEmpty() || band.Box.Intersected(box) != band.Box) {
                 fault_ = "band outside the box";
                 return;
@@ -115,9 +115,19 @@ bool RoundCornerIn(const FigureMask& cornerEllipse, int x, int y) {
     return x >= c / 2 || y >= c / 2 || cornerEllipse.In(x, y);
 }
 
+// Whether a pixel outside the figure lies within `outline` of (x, y).
+bool NearOutside(const FigureMask& mask, int x, int y, int outline) {
+    for (int dy = -outline; dy <= outline; ++dy) {
+        for (int dx = -outline; dx <= outline; ++dx) {
+            if (dx * dx + dy * dy <= outline * outline && !mask.In(x + dx, y + dy)) return true;
+        }
+    }
+    return false;
+}
+
 // The first property of a figure that does not hold, or "" when all hold.
-std::string FigureFault(TShapeType shape, int width, int height) {
-    const FigureMask mask(shape, width, height);
+std::string FigureFault(TShapeType shape, int width, int height, int outline = 1) {
+    const FigureMask mask(shape, width, height, outline);
     if (!mask.Fault().empty()) return mask.Fault();
     const Rect extent = ExpectedExtent(shape, width, height);
     if (mask.Bounds() != extent) return "figure does not fill exactly its extent";
@@ -131,10 +141,8 @@ std::string FigureFault(TShapeType shape, int width, int height) {
             const int my = extent.Top + extent.Bottom() - 1 - y;
             if (in != mask.In(mx, y)) return "not left-right symmetric";
             if (in != mask.In(x, my)) return "not top-bottom symmetric";
-            const bool edge = !mask.In(x - 1, y) || !mask.In(x + 1, y) || !mask.In(x, y - 1) ||
-                              !mask.In(x, y + 1);
-            if (in && edge != (mask.At(x, y) == Pixel::Outline)) {
-                return "outline is not the pixels with a neighbour outside the figure";
+            if (in && NearOutside(mask, x, y, outline) != (mask.At(x, y) == Pixel::Outline)) {
+                return "outline is not the pixels within the pen's width of the outside";
             }
             if (IsEllipseShape(shape)) {
                 if (CentreInsideEllipse(x, y, extent) && !in)
@@ -174,9 +182,16 @@ std::string ShapeName(TShapeType shape) {
     return names[static_cast<std::size_t>(shape)];
 }
 
-class FigureSweep : public testing::TestWithParam<TShapeType> {};
+// A shape and the width of its pen: 1 at 96 dpi, more for a box in device pixels.
+struct SweepCase {
+    TShapeType Shape;
+    int Outline;
+};
+
+class FigureSweep : public testing::TestWithParam<SweepCase> {};
 
 TEST_P(FigureSweep, EveryBoxSizeGivesASolidSymmetricFigureInsideItsExtent) {
+    const auto [shape, outline] = GetParam();
     std::vector<std::pair<int, int>> sizes;
     for (int w = 1; w <= 80; ++w)
         for (int h = 1; h <= 80; ++h) sizes.emplace_back(w, h);
@@ -196,17 +211,30 @@ TEST_P(FigureSweep, EveryBoxSizeGivesASolidSymmetricFigureInsideItsExtent) {
     }
     int faults = 0;
     for (auto [w, h] : sizes) {
-        const std::string fault = FigureFault(GetParam(), w, h);
+        const std::string fault = FigureFault(shape, w, h, outline);
         if (fault.empty()) continue;
-        ADD_FAILURE() << ShapeName(GetParam()) << " " << w << "x" << h << ": " << fault;
+        ADD_FAILURE() << ShapeName(shape) << " pen " << outline << " " << w << "x" << h << ": "
+                      << fault;
         if (++faults == 5) return;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllShapes, FigureSweep,
-                         testing::Values(scene::stRectangle, scene::stSquare, scene::stRoundRect,
-                                         scene::stRoundSquare, scene::stEllipse, scene::stCircle),
-                         [](const auto& info) { return ShapeName(info.param); });
+std::vector<SweepCase> SweepCases() {
+    std::vector<SweepCase> cases;
+    for (int outline : {1, 2, 3}) {
+        for (TShapeType shape : {scene::stRectangle, scene::stSquare, scene::stRoundRect,
+                                 scene::stRoundSquare, scene::stEllipse, scene::stCircle})
+            cases.push_back({shape, outline});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllShapes, FigureSweep, testing::ValuesIn(SweepCases()),
+                         [](const auto& info) {
+                             const SweepCase& c = info.param;
+                             return ShapeName(c.Shape) +
+                                    (c.Outline == 1 ? "" : "Pen" + std::to_string(c.Outline));
+                         });
 
 TEST(FigureEdgeCases, EmptyBoxHasNoFigure) {
     for (auto [w, h] : {std::pair{0, 10}, {10, 0}, {-5, 10}, {10, -5}, {0, 0}}) {
