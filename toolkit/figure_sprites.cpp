@@ -10,10 +10,8 @@ namespace {
 // that the colours are changing all the time and the list starts again.
 constexpr std::size_t kMostSprites = 64;
 
-QImage Draw(const scene::Figure& figure, QColor brush, qreal devicePixelRatio) {
-    QImage image(QSize(figure.Width, figure.Height) * devicePixelRatio,
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(devicePixelRatio);
+QImage Draw(const scene::Figure& figure, QColor brush) {
+    QImage image(figure.Width, figure.Height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     for (const scene::FigureBand& band : figure.Bands) {
@@ -25,18 +23,36 @@ QImage Draw(const scene::Figure& figure, QColor brush, qreal devicePixelRatio) {
 
 }  // namespace
 
-const QImage& FigureSprites::Sprite(const scene::Figure& figure, QColor brush,
-                                    qreal devicePixelRatio) {
-    const QRgb rgb = brush.rgba();
+const QImage* FigureSprites::Find(scene::TShapeType shape, int width, int height, int outline,
+                                  QRgb brush) const {
     for (const Entry& e : entries_) {
-        if (e.Shape == figure.Shape && e.Width == figure.Width && e.Height == figure.Height &&
-            e.Brush == rgb && e.DevicePixelRatio == devicePixelRatio)
-            return e.Image;
+        if (e.Shape == shape && e.Width == width && e.Height == height && e.Outline == outline &&
+            e.Brush == brush)
+            return &e.Image;
     }
+    return nullptr;
+}
+
+const QImage& FigureSprites::Add(const scene::Figure& figure, QColor brush) {
     if (entries_.size() >= kMostSprites) entries_.clear();
-    entries_.push_back({figure.Shape, figure.Width, figure.Height, rgb, devicePixelRatio,
-                        Draw(figure, brush, devicePixelRatio)});
+    entries_.push_back({figure.Shape, figure.Width, figure.Height, figure.Outline, brush.rgba(),
+                        Draw(figure, brush)});
     return entries_.back().Image;
+}
+
+const QImage& FigureSprites::Sprite(const scene::Figure& figure, QColor brush) {
+    const QImage* kept =
+        Find(figure.Shape, figure.Width, figure.Height, figure.Outline, brush.rgba());
+    return kept != nullptr ? *kept : Add(figure, brush);
+}
+
+const QImage& FigureSprites::Sprite(scene::TShapeType shape, int width, int height, int outline,
+                                    QColor brush) {
+    const QImage* kept = Find(shape, width, height, outline, brush.rgba());
+    if (kept != nullptr) return *kept;
+    return Add(
+        {shape, width, height, scene::RasterizeFigure(shape, width, height, outline), outline},
+        brush);
 }
 
 }  // namespace toolkit

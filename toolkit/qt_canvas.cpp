@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <algorithm>
 
 #include "figure_sprites.h"
 #include "fonts.h"
@@ -28,6 +29,13 @@ constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Q
 
 }  // namespace
 
+QtCanvas::QtCanvas(QPainter& painter, const QPalette& palette, FigureSprites* sprites)
+    : painter_(painter),
+      palette_(palette),
+      sprites_(sprites),
+      toDevice_(painter.deviceTransform()),
+      scaled_(toDevice_.m11() != 1 || toDevice_.m22() != 1) {}
+
 // Rectangles and figures are cut to the clip here, which costs a few comparisons
 // where the painter's clip costs region arithmetic on every change; only text is
 // left to the painter to clip.
@@ -39,28 +47,81 @@ scene::Rect QtCanvas::Clipped(const scene::Rect& box) const {
     return clip_ ? box.Intersected(*clip_) : box;
 }
 
+// Edges go to the nearest device pixel, as Qt puts the corner of a filled rectangle,
+// so boxes that meet in 96-dpi pixels meet in device pixels too: a box's right edge
+// is the next box's left edge, whatever their sizes.
+QRect QtCanvas::DeviceRect(const scene::Rect& box) const {
+    const int left = qRound(box.Left * toDevice_.m11() + toDevice_.dx());
+    const int top = qRound(box.Top * toDevice_.m22() + toDevice_.dy());
+    const int right = qRound(box.Right() * toDevice_.m11() + toDevice_.dx());
+    const int bottom = qRound(box.Bottom() * toDevice_.m22() + toDevice_.dy());
+    return QRect(left, top, right - left, bottom - top);
+}
+
+int QtCanvas::DevicePen() const {
+    return std::max(1, qRound(toDevice_.m11()));
+}
+
+// With the painter's own scaling undone, integer coordinates are device pixels.
+void QtCanvas::FillDeviceRect(const QRect& device, const QColor& color) {
+    if (device.isEmpty()) return;
+    painter_.save();
+    painter_.setWorldTransform(toDevice_.inverted() * painter_.worldTransform());
+    painter_.fillRect(device, color);
+    painter_.restore();
+}
+
 void QtCanvas::FillRect(const scene::Rect& box, scene::TColor color) {
     const scene::Rect part = Clipped(box);
-    if (!part.IsEmpty()) painter_.fillRect(ToQRect(part), ToQColor(color, palette_));
+    if (part.IsEmpty()) return;
+    if (InDevicePixels()) {
+        FillDeviceRect(DeviceRect(part), ToQColor(color, palette_));
+    } else {
+        painter_.fillRect(ToQRect(part), ToQColor(color, palette_));
+    }
+}
+
+void QtCanvas::DrawDeviceFigure(const scene::Figure& figure, const scene::Rect& box,
+                                const QColor& brush) {
+    const QRect device = DeviceRect(box);
+    const QRect part = DeviceRect(Clipped(box)) & device;
+    if (device.isEmpty() || part.isEmpty()) return;
+    const int pen = DevicePen();
+    painter_.save();
+    painter_.setWorldTransform(toDevice_.inverted() * painter_.worldTransform());
+    if (sprites_ == nullptr || figure.Bands.size() < kFewestBandsForSprite) {
+        const auto bands =
+            scene::RasterizeFigure(figure.Shape, device.width(), device.height(), pen);
+        for (const scene::FigureBand& band : bands) {
+            const QRect r = ToQRect(band.Box).translated(device.topLeft()) & part;
+            if (!r.isEmpty()) painter_.fillRect(r, band.Outline ? QColor(Qt::black) : brush);
+        }
+    } else {
+        const QImage& sprite =
+            sprites_->Sprite(figure.Shape, device.width(), device.height(), pen, brush);
+        painter_.drawImage(part.topLeft(), sprite, part.translated(-device.topLeft()));
+    }
+    painter_.restore();
 }
 
 void QtCanvas::DrawFigure(const scene::Figure& figure, int x, int y, scene::TColor brush) {
+    const scene::Rect box{x, y, figure.Width, figure.Height};
+    if (InDevicePixels()) {
+        if (!Clipped(box).IsEmpty()) DrawDeviceFigure(figure, box, ToQColor(brush, palette_));
+        return;
+    }
     if (sprites_ == nullptr || figure.Bands.size() < kFewestBandsForSprite) {
         scene::Canvas::DrawFigure(figure, x, y, brush);
         return;
     }
-    const scene::Rect box{x, y, figure.Width, figure.Height};
     const scene::Rect part = Clipped(box);
     if (part.IsEmpty()) return;
-    const qreal ratio = painter_.device()->devicePixelRatio();
-    const QImage& sprite = sprites_->Sprite(figure, ToQColor(brush, palette_), ratio);
+    const QImage& sprite = sprites_->Sprite(figure, ToQColor(brush, palette_));
     if (part == box) {
         painter_.drawImage(QPoint(x, y), sprite);
         return;
     }
-    const QRectF source = ToQRect(part.Translated(-x, -y)).toRectF();
-    painter_.drawImage(QPoint(part.Left, part.Top), sprite,
-                       QRectF(source.topLeft() * ratio, source.size() * ratio));
+    painter_.drawImage(QPoint(part.Left, part.Top), sprite, ToQRect(part.Translated(-x, -y)));
 }
 
 void QtCanvas::DrawText(int x, int y, std::string_view caption, const scene::TFont& font) {

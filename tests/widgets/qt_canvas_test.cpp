@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "device_reference.h"
 #include "scene/element.h"
 #include "scene/panel.h"
 #include "tests/scene/raster_canvas.h"
@@ -24,14 +26,15 @@ const QRgb kUntouched = qRgb(1, 2, 3);
 
 // Paints with the real canvas into an image covering `area` in panel coordinates
 // at a device pixel ratio, and compares it, device pixel by device pixel, with the
-// reference raster canvas painted the same way.
+// reference raster canvas painted the same way in device pixels.
 class CanvasComparison {
 public:
-    CanvasComparison(const Rect& area, int ratio)
+    CanvasComparison(const Rect& area, qreal ratio)
         : area_(area),
           ratio_(ratio),
-          image_(area.Width * ratio, area.Height * ratio, QImage::Format_RGB32),
-          reference_(area) {
+          image_(qRound(area.Width * ratio), qRound(area.Height * ratio), QImage::Format_RGB32),
+          reference_({qRound(area.Left * ratio), qRound(area.Top * ratio), image_.width(),
+                      image_.height()}) {
         image_.setDevicePixelRatio(ratio);
         image_.fill(kUntouched);
     }
@@ -44,32 +47,33 @@ public:
             toolkit::QtCanvas canvas(painter, palette_);
             paint(static_cast<scene::Canvas&>(canvas));
         }
-        paint(static_cast<scene::Canvas&>(reference_));
+        DeviceReference reference(reference_, ratio_);
+        paint(static_cast<scene::Canvas&>(reference));
     }
 
     // The first device pixel that differs from the reference, or "".
     std::string FirstDifference() const {
+        const Rect& device = reference_.Area();
         for (int y = 0; y < image_.height(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
             for (int x = 0; x < image_.width(); ++x) {
-                const int px = area_.Left + x / ratio_;
-                const int py = area_.Top + y / ratio_;
-                const TColor want = reference_.At(px, py);
+                const TColor want = reference_.At(device.Left + x, device.Top + y);
                 const QRgb expected = want == RasterCanvas::kUntouched
                                           ? kUntouched
                                           : toolkit::ToQColor(want, palette_).rgb();
                 if ((line[x] | 0xFF000000) != (expected | 0xFF000000)) {
-                    return "device pixel " + std::to_string(x) + "," + std::to_string(y) +
-                           " (panel " + std::to_string(px) + "," + std::to_string(py) + ")";
+                    return "device pixel " + std::to_string(x) + "," + std::to_string(y);
                 }
             }
         }
         return "";
     }
 
+    const QImage& Image() const { return image_; }
+
 private:
     Rect area_;
-    int ratio_;
+    qreal ratio_;
     QImage image_;
     RasterCanvas reference_;
     QPalette palette_ = QApplication::palette();
@@ -85,12 +89,12 @@ std::vector<int> SweepLengths() {
 constexpr std::array kShapes{scene::stRectangle,   scene::stSquare,  scene::stRoundRect,
                              scene::stRoundSquare, scene::stEllipse, scene::stCircle};
 
-class QtCanvasSweep : public testing::TestWithParam<int> {};
+class QtCanvasSweep : public testing::TestWithParam<qreal> {};
 
 // Every pixel a figure paints is exactly the scene's, at any ratio; nothing outside
 // the box, or outside the clip when there is one, changes.
 TEST_P(QtCanvasSweep, FiguresPaintExactlyTheirPixels) {
-    const int ratio = GetParam();
+    const qreal ratio = GetParam();
     constexpr int margin = 4;
     int faults = 0;
     for (scene::TShapeType type : kShapes) {
@@ -121,7 +125,7 @@ TEST_P(QtCanvasSweep, FiguresPaintExactlyTheirPixels) {
 
 // The panel clips its elements to itself and to the area being painted.
 TEST_P(QtCanvasSweep, PanelPaintsOnlyInsideItselfAndTheArea) {
-    const int ratio = GetParam();
+    const qreal ratio = GetParam();
     scene::TPanel panel;
     panel.SetBounds({0, 0, 60, 40});
     panel.SetColor(scene::clNavy);
@@ -141,7 +145,11 @@ TEST_P(QtCanvasSweep, PanelPaintsOnlyInsideItselfAndTheArea) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, QtCanvasSweep, testing::Values(1, 2),
-                         [](const auto& info) { return "Ratio" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, QtCanvasSweep, testing::Values(1.0, 1.5, 2.0, 3.0),
+                         [](const auto& info) {
+                             std::string name = QString::number(info.param).toStdString();
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return "Ratio" + name;
+                         });
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "device_reference.h"
 #include "scene/aquarium.h"
+#include "tests/scene/raster_canvas.h"
 #include "tests/support/windows_test.h"
 #include "toolkit/system_colours.h"
 #include "toolkit/water_panel.h"
@@ -84,23 +86,32 @@ TEST_F(ScenePixels, FrameIsLightAboveAndLeftAndShadowedBelowAndRight) {
     EXPECT_GT(lightness(300, 0), lightness(568, 100));
 }
 
-// At a device pixel ratio of 2 every panel pixel becomes a 2 by 2 block of the same
-// colour; only the letters, drawn finer, may differ.
-TEST_F(ScenePixels, PictureAtRatioTwoIsThePictureAtOneDoubled) {
+// At a device pixel ratio of 2 every box of the panel covers 2 by 2 device pixels for
+// each of its pixels, and each figure is drawn for its box in device pixels with a pen
+// two pixels wide; only the letters, drawn by the font, are left out here.
+TEST_F(ScenePixels, PictureAtRatioTwoIsTheSceneInDevicePixels) {
     const QImage once = Picture();
     QImage twice(once.size() * 2, QImage::Format_RGB32);
     twice.setDevicePixelRatio(2);
     twice.fill(Qt::magenta);
     panel_->render(&twice);
+
+    RasterCanvas expected({0, 0, twice.width(), twice.height()});
+    DeviceReference reference(expected, 2);
+    Scene().Panel1.Paint(reference, Scene().Panel1.ClientRect());
     const scene::Rect label = Scene().Label1.BoundsRect();
     int wrong = 0;
+    int finerThanDoubled = 0;
     for (int y = 0; y < twice.height(); ++y) {
         for (int x = 0; x < twice.width(); ++x) {
             if (label.Contains(x / 2, y / 2)) continue;
-            wrong += twice.pixel(x, y) != once.pixel(x / 2, y / 2);
+            wrong += twice.pixel(x, y) != Colour(expected.At(x, y));
+            // A picture drawn at 96 dpi and doubled is the same in each 2 by 2 block.
+            finerThanDoubled += twice.pixel(x, y) != twice.pixel(x & ~1, y & ~1);
         }
     }
     EXPECT_EQ(wrong, 0);
+    EXPECT_GT(finerThanDoubled, 500) << "the figures' curves step by single device pixels";
 }
 
 TEST_F(ScenePixels, ChestLabelTextStandsOutInsideTheChest) {
