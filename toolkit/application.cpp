@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+#include "accessible.h"
 #include "error_net.h"
 #include "fonts.h"
 #include "resources/aquarium.xpm"
@@ -31,6 +32,7 @@ TApplication::TApplication(int& argc, char** argv)
     // and image plug-ins first, which costs more than the whole picture.
     setWindowIcon(QIcon(QPixmap(aquarium_xpm)));
     InstallFontSubstitutes();
+    InstallAccessibleInterfaces();
 }
 
 // The last net, for an exception from code that is not run through RunHandler.

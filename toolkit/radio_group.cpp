@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "accessible.h"
 #include "fonts.h"
 #include "scene/colour.h"
 #include "system_colours.h"
@@ -39,6 +40,9 @@ public:
 protected:
     void nextCheckState() override { group_->SetItemIndex(index_); }
 
+    // The whole row box answers, not only the indicator and the caption's text.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
     void keyPressEvent(QKeyEvent* event) override {
         switch (event->key()) {
             case Qt::Key_Up:
@@ -59,7 +63,9 @@ private:
     TRadioGroup* group_;
 };
 
-TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {}
+TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {
+    toolkit::InstallAccessibleInterfaces();
+}
 
 void TRadioGroup::SetCaption(const QString& caption) {
     if (caption == caption_) return;

@@ -23,26 +23,41 @@ QBrush LatchedFaceBrush(const QPalette& palette) {
     return QBrush(tile);
 }
 
+// A classic sunken edge just inside the style's outline: button shadow along the top
+// and the left, button highlight along the bottom and the right. The style's own
+// sunken panel differs from its raised one by a few levels of shading, which under a
+// latched checkerboard face is all but invisible.
+void DrawSunkenEdge(QPainter& painter, const QRect& edge, const QPalette& palette) {
+    const QColor shadow = palette.color(QPalette::Dark);
+    const QColor highlight = palette.color(QPalette::Light);
+    painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), shadow);
+    painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), shadow);
+    painter.fillRect(QRect(edge.left() + 1, edge.bottom(), edge.width() - 1, 1), highlight);
+    painter.fillRect(QRect(edge.right(), edge.top() + 1, 1, edge.height() - 2), highlight);
+}
+
 }  // namespace
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
+    // Down is kept as Qt's checked state, which Qt's accessible button reports, with
+    // an event at each change, so that a screen reader says "pressed".
+    setCheckable(true);
 }
 
 void TSpeedButton::SetGroupIndex(int groupIndex) {
     if (groupIndex == groupIndex_) return;
     groupIndex_ = groupIndex;
-    if (!down_) return;
+    if (!Down()) return;
     if (groupIndex_ == 0) {
-        down_ = false;
-        update();
+        setChecked(false);
     } else {
         Latch();
     }
 }
 
 void TSpeedButton::SetDown(bool down) {
-    if (down == down_) return;
+    if (down == Down()) return;
     if (down) {
         Latch();
     } else {
@@ -51,7 +66,7 @@ void TSpeedButton::SetDown(bool down) {
 }
 
 void TSpeedButton::nextCheckState() {
-    if (!down_) {
+    if (!Down()) {
         Latch();
     } else {
         Release();
@@ -61,19 +76,14 @@ void TSpeedButton::nextCheckState() {
 void TSpeedButton::Latch() {
     if (groupIndex_ == 0) return;
     for (TSpeedButton* peer : GroupPeers()) {
-        if (peer->down_) {
-            peer->down_ = false;
-            peer->update();
-        }
+        if (peer->Down()) peer->setChecked(false);
     }
-    down_ = true;
-    update();
+    setChecked(true);
 }
 
 void TSpeedButton::Release() {
     if (!allowAllUp_) return;
-    down_ = false;
-    update();
+    setChecked(false);
 }
 
 QList<TSpeedButton*> TSpeedButton::GroupPeers() const {
@@ -88,16 +98,17 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // While the mouse holds the button it looks pushed in, without the latched face.
     const bool held = isDown();
-    const bool sunken = held || down_;
+    const bool sunken = held || Down();
 
     QStyleOptionButton option;
     option.initFrom(this);
     option.state &= ~QStyle::State_HasFocus;
     option.state |= sunken ? QStyle::State_Sunken : QStyle::State_Raised;
-    if (down_) option.state |= QStyle::State_On;
+    if (Down()) option.state |= QStyle::State_On;
     style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, this);
 
-    if (down_ && !held) {
+    if (sunken) DrawSunkenEdge(painter, rect().adjusted(1, 1, -1, -1), palette());
+    if (Down() && !held) {
         painter.fillRect(rect().adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth),
                          LatchedFaceBrush(palette()));
     }

@@ -13,8 +13,9 @@ namespace toolkit {
 // never latches. The second click of a double click is a press of its own: QWidget hands the
 // double-click event to mousePressEvent().
 //
-// Down is the latched state. It is not Qt's `down` (isDown()), which only says
-// that the mouse is holding the button at this moment.
+// Down is the latched state, kept as Qt's checked state; set it through SetDown, which
+// keeps the group's rules. It is not Qt's `down` (isDown()), which only says that the
+// mouse is holding the button at this moment.
 class TSpeedButton final : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(int GroupIndex READ GroupIndex WRITE SetGroupIndex)
@@ -32,7 +33,7 @@ public:
     bool AllowAllUp() const { return allowAllUp_; }
     void SetAllowAllUp(bool allowAllUp) { allowAllUp_ = allowAllUp; }
 
-    bool Down() const { return down_; }
+    bool Down() const { return isChecked(); }
     // Follows the rules of a press but emits nothing: latching releases the group's
     // other button, and the latched button of a group without AllowAllUp stays down.
     void SetDown(bool down);
@@ -49,7 +50,6 @@ private:
 
     int groupIndex_ = 0;
     bool allowAllUp_ = false;
-    bool down_ = false;
 };
 
 }  // namespace toolkit

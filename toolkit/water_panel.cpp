@@ -3,11 +3,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "accessible.h"
 #include "qt_canvas.h"
 
 namespace toolkit {
 
 WaterPanel::WaterPanel(QWidget* parent) : QWidget(parent) {
+    toolkit::InstallAccessibleInterfaces();
     // Every pixel is painted each time, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "tests/support/windows_test.h"
 #include "toolkit/bit_btn.h"
 #include "toolkit/radio_group.h"
+#include "window_input.h"
 
 namespace {
 
@@ -147,6 +149,56 @@ TEST_F(Param1, HasItsControlsWithTheirCaptionsWhereDesigned) {
         EXPECT_EQ(widget->font().family(), substitute);
         EXPECT_EQ(QFontInfo(widget->font()).family(), substitute);
     }
+}
+
+// The edges, corners and middle of a box of w by h pixels, in its own coordinates.
+std::vector<QPoint> EdgesAndCorners(int w, int h) {
+    return {{0, 0},         {w / 2, 0}, {w - 1, 0},     {0, h / 2},    {w / 2, h / 2},
+            {w - 1, h / 2}, {0, h - 1}, {w / 2, h - 1}, {w - 1, h - 1}};
+}
+
+// A click lands where the window system puts it: Qt finds the control under the mouse.
+void ClickInWindow(QWidget* widget, QPoint local) {
+    QTest::mouseClick(window_input::WindowOf(widget), Qt::LeftButton, {},
+                      window_input::InWindow(widget, local));
+}
+
+// A whole row's box chooses the row, right of a short caption and above and below it
+// too; a box ticks anywhere in its designed box. Just outside them nothing changes.
+TEST_F(Param1, ClicksAnywhereInARowOrABoxCount) {
+    const int result = Open([&] {
+        for (int n = 1; n <= 3; ++n) {
+            for (int row = 0; row < 3; ++row) {
+                QRadioButton* radio = Row(n, row);
+                for (const QPoint& p : EdgesAndCorners(radio->width(), radio->height())) {
+                    Group(n)->SetItemIndex(row == 0 ? 1 : 0);
+                    ClickInWindow(radio, p);
+                    EXPECT_EQ(Group(n)->ItemIndex(), row)
+                        << "group " << n << " row " << row << " at " << p.x() << "," << p.y();
+                }
+            }
+            // The frame left of the rows and the strip below the last one are the group's.
+            Group(n)->SetItemIndex(1);
+            ClickInWindow(Row(n, 0), {-1, Row(n, 0)->height() / 2});
+            ClickInWindow(Row(n, 2), {Row(n, 2)->width() / 2, Row(n, 2)->height()});
+            EXPECT_EQ(Group(n)->ItemIndex(), 1) << "group " << n;
+        }
+        for (int n = 1; n <= 3; ++n) {
+            QCheckBox* box = Box(n);
+            for (const QPoint& p : EdgesAndCorners(box->width(), box->height())) {
+                const bool before = box->isChecked();
+                ClickInWindow(box, p);
+                EXPECT_NE(box->isChecked(), before)
+                    << "box " << n << " at " << p.x() << "," << p.y();
+            }
+            const bool before = box->isChecked();
+            ClickInWindow(box, {box->width(), box->height() / 2});
+            ClickInWindow(box, {box->width() / 2, box->height()});
+            EXPECT_EQ(box->isChecked(), before) << "box " << n << " just outside";
+        }
+        Click(Ok());
+    });
+    EXPECT_EQ(result, kOk);
 }
 
 TEST_F(Param1, OpensAtItsDesignedPlaceAndKeepsItsFittedSize) {

@@ -382,3 +382,72 @@ TEST_F(SpeedButtonLooks, FrameSinksWhileHeldAndWhileLatched) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mean grey level (0 to 255) of a line of pixels.
+double MeanLevel(const QImage& image, QPoint from, QPoint to) {
+    double sum = 0;
+    int count = 0;
+    const QPoint step((to.x() > from.x()) - (to.x() < from.x()),
+                      (to.y() > from.y()) - (to.y() < from.y()));
+    for (QPoint p = from;; p += step) {
+        sum += qGray(image.pixel(p));
+        ++count;
+        if (p == to) break;
+    }
+    return sum / count;
+}
+
+struct Edges {
+    double Top, Left, Bottom, Right;
+};
+
+// The edges just inside a button's outline, where a raised button is lit along the
+// top and the left and a sunken one along the bottom and the right.
+Edges EdgesOf(const QImage& image) {
+    const int r = image.width() - 2;
+    const int b = image.height() - 2;
+    return {MeanLevel(image, {2, 1}, {r - 1, 1}), MeanLevel(image, {1, 2}, {1, b - 1}),
+            MeanLevel(image, {2, b}, {r - 1, b}), MeanLevel(image, {r, 2}, {r, b - 1})};
+}
+
+// Under the program's own palette and style a latched button must stand out from a
+// released one at a glance: its edge is sunken, shadow above and left, light below
+// and right, tens of levels away from the released button's lit top and left, where
+// a style's own sunken shading differs by a few.
+TEST(SpeedButtonEdges, ALatchedButtonIsSunkenWhereAReleasedOneIsRaised) {
+    QWidget window;
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    window.setFont(font);
+    toolkit::TSpeedButton released(&window);
+    toolkit::TSpeedButton latched(&window);
+    for (toolkit::TSpeedButton* button : {&released, &latched}) {
+        button->SetAllowAllUp(true);
+        button->setText(QStringLiteral("Сундук"));
+    }
+    released.SetGroupIndex(4);
+    latched.SetGroupIndex(5);
+    released.setGeometry(0, 0, 89, 22);
+    latched.setGeometry(0, 24, 89, 22);
+    latched.SetDown(true);
+    window.resize(100, 50);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const Edges up = EdgesOf(released.grab().toImage());
+    const Edges down = EdgesOf(latched.grab().toImage());
+    constexpr double kClearly = 50;
+    EXPECT_GE(up.Top - down.Top, kClearly) << up.Top << " released, " << down.Top << " latched";
+    EXPECT_GE(up.Left - down.Left, kClearly) << up.Left << " released, " << down.Left << " latched";
+    // The latched button is lit from below and the right, the released one is not.
+    EXPECT_GE(down.Bottom - down.Top, kClearly)
+        << down.Bottom << " below, " << down.Top << " above";
+    EXPECT_GE(down.Right - down.Left, kClearly) << down.Right << " right, " << down.Left << " left";
+    EXPECT_LE(up.Bottom - up.Top, 0) << up.Bottom << " below, " << up.Top << " above";
+    EXPECT_GE(down.Bottom, up.Bottom);
+    EXPECT_GE(down.Right, up.Right);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "accessible.h"
+
+#include <QAccessibleWidget>
+#include <QObject>
+#include <QRadioButton>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "radio_group.h"
+#include "water_panel.h"
+
+namespace toolkit {
+namespace {
+
+// A caption as it reads: "&" marks the next letter and is not said, "&&" is one "&".
+QString WithoutMnemonic(const QString& caption) {
+    QString text;
+    text.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+        text += caption[i];
+    }
+    return text;
+}
+
+class ChoiceGroupAccessible final : public QAccessibleWidget {
+public:
+    explicit ChoiceGroupAccessible(TRadioGroup* group)
+        : QAccessibleWidget(group, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !own.isEmpty()) return own;
+        return WithoutMnemonic(static_cast<const TRadioGroup*>(widget())->Caption());
+    }
+};
+
+// A radio button as it is: Qt's own interface calls a radio button that is not
+// auto-exclusive a check box, and the choice group's rows are not, as the group itself
+// keeps one row chosen.
+class RadioButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit RadioButtonAccessible(QRadioButton* button)
+        : QAccessibleWidget(button, QAccessible::RadioButton) {}
+
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !own.isEmpty()) return own;
+        return WithoutMnemonic(Button()->text());
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = Button()->isChecked();
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& name) override {
+        if (name == pressAction() && Button()->isEnabled()) {
+            Button()->click();
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
+    }
+
+private:
+    QRadioButton* Button() const { return static_cast<QRadioButton*>(widget()); }
+};
+
+// The water panel shows a moving picture; what it shows is said in its description.
+class WaterPanelAccessible final : public QAccessibleWidget {
+public:
+    explicit WaterPanelAccessible(QWidget* panel)
+        : QAccessibleWidget(panel, QAccessible::Animation) {}
+
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        if (!own.isEmpty()) return own;
+        if (t == QAccessible::Name) return QStringLiteral("Aquarium");
+        if (t == QAccessible::Description) {
+            return QStringLiteral(
+                "A fish swimming from right to left across the water, over the ground");
+        }
+        return own;
+    }
+};
+
+// A plain widget shown as a window of its own. Its name is its title, as for any window.
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+};
+
+// Asked for each class of an object from its own class down; a class answered here
+// is not asked about again, so "QWidget" is reached only by plain widgets.
+QAccessibleInterface* Factory(const QString& className, QObject* object) {
+    if (!object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String(TRadioGroup::staticMetaObject.className()))
+        return new ChoiceGroupAccessible(static_cast<TRadioGroup*>(widget));
+    if (className == QLatin1String("QRadioButton"))
+        return new RadioButtonAccessible(static_cast<QRadioButton*>(widget));
+    if (className == QLatin1String(WaterPanel::staticMetaObject.className()))
+        return new WaterPanelAccessible(widget);
+    if (className == QLatin1String("QWidget") && widget->isWindow())
+        return new WindowAccessible(widget);
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibleInterfaces() {
+    static const bool installed = [] {
+        QAccessible::installFactory(Factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace toolkit
