@@ -9,11 +9,26 @@
 #include <QStylePainter>
 
 #include "resources/check_mark.xpm"
+#include "resources/check_mark@2x.xpm"
+
+namespace {
+
+// The mark compiled in, like the program's icon, with a picture of twice the size for
+// screens of two device pixels to the pixel, where the small one would be blown up.
+QIcon CheckMark() {
+    QIcon mark{QPixmap(check_mark_xpm)};
+    QPixmap large(check_mark_2x_xpm);
+    large.setDevicePixelRatio(2);
+    mark.addPixmap(large);
+    return mark;
+}
+
+}  // namespace
 
 namespace toolkit {
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
-    setIcon(QIcon(QPixmap(check_mark_xpm)));  // compiled in, like the program's icon
+    setIcon(CheckMark());
     setIconSize(QSize(18, 18));
     setDefault(true);
     connect(this, &QAbstractButton::clicked, this, &TBitBtn::CloseDialogWithResult);
