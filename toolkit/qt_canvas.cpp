@@ -1,10 +1,12 @@
 #include "qt_canvas.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QtMath>
 #include <algorithm>
 
 #include "figure_sprites.h"
@@ -26,6 +28,16 @@ QString ToQString(std::string_view text) {
 constexpr std::size_t kFewestBandsForSprite = 8;
 
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
+
+// A caption's letters as drawn: "&" marks the next letter and is not shown, "&&" is one "&".
+QString ShownLetters(const QString& caption) {
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+        shown.append(caption[i]);
+    }
+    return shown;
+}
 
 }  // namespace
 
@@ -137,9 +149,11 @@ void QtCanvas::DrawText(int x, int y, std::string_view caption, const scene::TFo
 }
 
 scene::Size QtTextMeasurer::TextExtent(std::string_view caption, const scene::TFont& font) const {
-    const QFontMetrics metrics(ToQFont(font));
-    const QSize extent = metrics.size(kTextFlags, ToQString(caption));
-    return {extent.width(), metrics.height()};
+    // The letters' advance to the next whole pixel, not QFontMetrics::size(), whose
+    // box is padded beyond the letters.
+    const QFont qfont = ToQFont(font);
+    const qreal advance = QFontMetricsF(qfont).horizontalAdvance(ShownLetters(ToQString(caption)));
+    return {qCeil(advance), QFontMetrics(qfont).height()};
 }
 
 }  // namespace toolkit

@@ -167,6 +167,10 @@ void Desktop::Activate(WindowId window) const {
     Run({"xdotool", "windowactivate", "--sync", std::to_string(window)});
 }
 
+void Desktop::Minimise(WindowId window) const {
+    Run({"xdotool", "windowminimize", "--sync", std::to_string(window)});
+}
+
 void Desktop::Key(WindowId window, const std::string& keys) const {
     // Without --window, so the keys go through XTest to the focused window (and
     // past the window manager's key bindings) like real key presses; with it

@@ -62,8 +62,12 @@ public:
     // A left click at the given client coordinates of the window.
     void ClickClient(WindowId window, Point client) const;
 
-    // Gives the window the keyboard focus through the window manager.
+    // Gives the window the keyboard focus through the window manager, restoring it
+    // first when it is minimised.
     void Activate(WindowId window) const;
+    // Minimises (iconifies) the window through the window manager, as its title bar's
+    // button does; it is unmapped until activated again.
+    void Minimise(WindowId window) const;
     // Keys in xdotool's names ("Tab", "shift+Tab", "Return", "alt+F4") sent to
     // the window, which is activated first.
     void Key(WindowId window, const std::string& keys) const;

@@ -47,5 +47,34 @@ TEST_F(ProgramTest, Param1AppliesTheChosenFishAndWaterOnOk) {
         << "no grey fish on aqua water after OK";
 }
 
+// Restoring a minimised dialog is not a new showing: the choices not yet confirmed
+// are still there, and OK applies them.
+TEST_F(ProgramTest, Param1KeepsUnconfirmedChoicesThroughMinimiseAndRestore) {
+    Screen().ClickClient(MainWindow(), kSetParam1);
+    const WindowId dialog = WaitForWindow("Param1");
+    Screen().WaitForPaint(dialog);
+    Screen().ClickClient(dialog, kCrucianCarp);
+    Screen().ClickClient(dialog, kAquaWater);
+    const QImage chosen = Screen().ClientShot(dialog);
+
+    Screen().Minimise(dialog);
+    ASSERT_TRUE(Screen().WaitForWindowGone("Param1")) << "the dialog was not minimised";
+    Screen().Activate(dialog);
+    ASSERT_EQ(WaitForWindow("Param1"), dialog);
+    EXPECT_TRUE(WaitUntil([&] { return Screen().ClientShot(dialog) == chosen; }, 30s))
+        << "the restored dialog does not show the choices made before";
+
+    Screen().ClickClient(dialog, kOk);
+    ASSERT_TRUE(Screen().WaitForWindowGone("Param1"));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QImage after = Screen().ClientShot(MainWindow());
+            return after.pixel(kBody.X, kBody.Y) == kGray &&
+                   after.pixel(kWater.X, kWater.Y) == kAqua;
+        },
+        30s))
+        << "OK did not apply the choices made before the dialog was minimised";
+}
+
 }  // namespace
 }  // namespace e2e

@@ -217,6 +217,35 @@ TEST_F(Param2Dialog, CarpRecoloursTheFishAtOnceAndReleasesTheGoldfish) {
     });
 }
 
+TEST_F(Param2Dialog, BlueFishReleasesTheOtherFishKindsAndRecoloursTheFish) {
+    RunDialog([&] {
+        ASSERT_EQ(OnScreen(kBody), kYellow);
+        Click(SBtn(3));  // "Синяя рыбка"
+        EXPECT_TRUE(SBtn(3)->Down());
+        EXPECT_FALSE(SBtn(1)->Down()) << "the goldfish is released";
+        EXPECT_FALSE(SBtn(2)->Down());
+        EXPECT_EQ(Latched(), (std::vector<int>{3, 5, 7, 10, 11, 12}));
+        EXPECT_EQ(OnScreenSoon(kBody, kBlue), kBlue);
+        EXPECT_EQ(OnScreen(kTail), kAqua);
+    });
+}
+
+// Whichever fish kind is latched, pressing another latches it alone; pressing the
+// latched one keeps it latched.
+TEST_F(Param2Dialog, EachFishKindButtonReleasesTheOthers) {
+    RunDialog([&] {
+        for (int from = 1; from <= 3; ++from) {
+            for (int to = 1; to <= 3; ++to) {
+                SCOPED_TRACE(::testing::Message() << "from SBtn" << from << " to SBtn" << to);
+                Click(SBtn(from));
+                Click(SBtn(to));
+                for (int n = 1; n <= 3; ++n) EXPECT_EQ(SBtn(n)->Down(), n == to) << "SBtn" << n;
+                EXPECT_EQ(scene::ReadFishKind(Scene()), to - 1);
+            }
+        }
+    });
+}
+
 TEST_F(Param2Dialog, EveryButtonAppliesItsRow) {
     struct Row {
         int button;

@@ -1,6 +1,11 @@
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
+#include <QtMath>
 #include <ostream>
 #include <string>
 
@@ -141,6 +146,47 @@ TEST_F(ScenePixels, ChestLabelTextStandsOutInsideTheChest) {
     // The label's box is opaque maroon where there are no letters.
     EXPECT_EQ(picture.pixel(label.Left, label.Top), maroon);
     EXPECT_EQ(picture.pixel(label.Right() - 1, label.Top), maroon);
+}
+
+// The part of `image` inside `box` that is not of `background`, relative to the box.
+QRect InkIn(const QImage& image, const QRect& box, QRgb background) {
+    QRect ink;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (image.pixel(x, y) != background) ink |= QRect(x - box.left(), y - box.top(), 1, 1);
+        }
+    }
+    return ink;
+}
+
+// Once the main window exists the chest label has sized itself to its caption: the
+// letters' advance to the next whole pixel and one line, in the font the caption is
+// drawn in, the layout's "MS Sans Serif" 16 pixels high as Qt substitutes it.
+TEST_F(ScenePixels, ChestLabelBoxIsItsCaptionInTheFontDrawn) {
+    const QString caption = QStringLiteral("Сундук");
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(16);
+    const QFontMetricsF metrics(font);
+    const scene::Rect label = Scene().Label1.BoundsRect();
+    EXPECT_EQ(label.Width, qCeil(metrics.horizontalAdvance(caption)))
+        << metrics.horizontalAdvance(caption) << " pixels";
+    EXPECT_EQ(label.Height, QFontMetrics(font).height());
+
+    // That font is the one drawn: the letters in the picture lie where the caption
+    // drawn alone in it puts them.
+    const QRect box(label.Left, label.Top, label.Width, label.Height);
+    const QRgb maroon = Colour(scene::clMaroon);
+    QImage alone(box.size(), QImage::Format_RGB32);
+    alone.fill(maroon);
+    {
+        QPainter painter(&alone);
+        painter.setFont(font);
+        painter.setPen(QColor(Colour(scene::clWindowText)));
+        painter.drawText(alone.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
+    }
+    const QRect drawn = InkIn(Picture(), box, maroon);
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(drawn, InkIn(alone, alone.rect(), maroon));
 }
 
 TEST_F(ScenePixels, FishSwimsBehindTheBubbles) {

@@ -1,12 +1,20 @@
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <ostream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "error_box.h"
 #include "tests/support/windows_test.h"
 #include "toolkit/application.h"
+#include "toolkit/bit_btn.h"
+#include "toolkit/radio_group.h"
+#include "toolkit/timer_service.h"
 
 namespace {
 
@@ -60,6 +68,75 @@ TEST_F(SwimmingTest, StartWhileSwimmingDoesNotRestartThePeriod) {
     }
     EXPECT_LE(BodyLeft(), 202);
 }
+
+// When each tick of the program's own timer service is delivered by the event loop.
+class TickLog final : public QObject {
+public:
+    TickLog() {
+        clock_.start();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TickLog() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Timer && dynamic_cast<toolkit::QtTimerService*>(watched))
+            ticks.push_back(clock_.nsecsElapsed() / 1e6);
+        return false;
+    }
+
+    std::vector<double> ticks;  // milliseconds since the log began
+
+private:
+    QElapsedTimer clock_;
+};
+
+struct SpeedCase {
+    const char* name;
+    int row;          // of "Скорость рыбки" in "Param1"
+    double fewestMs;  // a tick is never early
+    double mostMs;    // halfway to the next speed: a busy machine may make ticks late
+};
+
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SwimmingSpeed : public SwimmingTest, public ::testing::WithParamInterface<SpeedCase> {};
+
+// The speed chosen in "Param1" reaches the real clock: after "Start" the ticks come
+// at the new interval, not at the one the clock first ran with.
+TEST_P(SwimmingSpeed, TicksAtTheChosenIntervalAfterStart) {
+    const SpeedCase& speed = GetParam();
+    Click(1);  // first at the start-up interval of 100 ms
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BodyLeft() != 232; }, 5000));
+
+    const int result = RunModal(
+        Form2(), [&] { Click(3); },
+        [&] {
+            auto* speeds = Form2().findChild<toolkit::TRadioGroup*>(QStringLiteral("RadioGroup3"));
+            QTest::mouseClick(speeds->Row(speed.row), Qt::LeftButton, {}, QPoint(6, 10));
+            QTest::mouseClick(Form2().findChild<toolkit::TBitBtn*>(QStringLiteral("BitBtn1")),
+                              Qt::LeftButton);
+        });
+    ASSERT_EQ(result, kOk);
+    ASSERT_FALSE(Scene().Timer1.Enabled()) << "the dialog stops the fish";
+
+    constexpr int kTicks = 10;
+    TickLog log;
+    const int startLeft = BodyLeft();
+    Click(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.ticks.size() >= kTicks + 1; }, 20000));
+    const double mean = (log.ticks[kTicks] - log.ticks[0]) / kTicks;
+    EXPECT_GE(mean, speed.fewestMs);
+    EXPECT_LE(mean, speed.mostMs);
+    EXPECT_LT(BodyLeft(), startLeft) << "the ticks move the fish";
+}
+
+INSTANTIATE_TEST_SUITE_P(Param1, SwimmingSpeed,
+                         ::testing::Values(SpeedCase{"Fast", 0, 49, 75},
+                                           SpeedCase{"Medium", 1, 99, 125},
+                                           SpeedCase{"Slow", 2, 149, 300}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class RefusedTimerTest : public WindowsTest {
 protected:
