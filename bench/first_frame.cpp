@@ -1,22 +1,28 @@
 // Launches a program on the X server of $DISPLAY and reports how long it took from
-// launch to its first complete picture, and its peak memory.
+// launch to its first complete picture, the CPU time it used, and its memory.
 //
 // The first complete picture is the first moment the program's window shows what it
 // still shows once it has settled: the window's pixels are read back from the server
 // every millisecond or so from the moment it is mapped, and the time of the last
 // change before the settling time is the answer. Any program is measured the same
 // way, whatever it draws and whether or not the server clears the window first.
+// Memory is read once the picture has settled: the private memory (USS, pages no
+// other process shares) and the peak resident size. The CPU time is that of all the
+// program's threads from launch to the end, when it is stopped; a program that has
+// settled is idle, so that is the CPU time of its start-up.
 //
 // usage: first_frame SETTLE_MS PROGRAM [ARGUMENT...]
-// prints: first_frame_ms <milliseconds> peak_rss_kib <KiB> window <width>x<height>
+// prints: first_frame_ms <ms> cpu_ms <ms> uss_kib <KiB> peak_rss_kib <KiB> window <w>x<h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <X11/Xlib.h>
@@ -24,6 +30,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,18 +85,26 @@ std::optional<std::uint64_t> PictureHash(Display* display, Window window, int wi
     return hash;
 }
 
-long PeakRssKib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+// The sum of the values of the given keys in a /proc file of "Key: value kB" lines.
+long SumOfKeys(const std::string& path, std::initializer_list<std::string_view> keys) {
+    std::ifstream file(path);
     std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
+    long sum = 0;
+    while (file >> key) {
+        for (std::string_view wanted : keys) {
+            if (key == wanted) {
+                long kib = 0;
+                file >> kib;
+                sum += kib;
+            }
         }
-        status.ignore(1 << 16, '\n');
+        file.ignore(1 << 16, '\n');
     }
-    return -1;
+    return sum;
+}
+
+double Milliseconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
 }
 
 }  // namespace
@@ -133,16 +148,20 @@ int main(int argc, char* argv[]) {
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    const long peakKib = PeakRssKib(pid);
+    const std::string proc = "/proc/" + std::to_string(pid);
+    const long ussKib = SumOfKeys(proc + "/smaps_rollup", {"Private_Clean:", "Private_Dirty:"});
+    const long peakKib = SumOfKeys(proc + "/status", {"VmHWM:"});
     kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
     XCloseDisplay(display);
 
     if (lastChangeMs < 0) {
         std::fprintf(stderr, "first_frame: the window of %s could not be read\n", argv[2]);
         return 1;
     }
-    std::printf("first_frame_ms %.1f peak_rss_kib %ld window %dx%d\n", lastChangeMs, peakKib,
-                attributes.width, attributes.height);
+    std::printf("first_frame_ms %.1f cpu_ms %.1f uss_kib %ld peak_rss_kib %ld window %dx%d\n",
+                lastChangeMs, Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), ussKib,
+                peakKib, attributes.width, attributes.height);
     return 0;
 }

@@ -1,25 +1,52 @@
 // The program swimming at a given speed, for measuring what it costs while it
 // swims: the windows created as at start-up, the clock's interval set as the speed
-// options set it, and "Start" pressed. Runs until it is closed or killed.
+// options set it, and "Start" pressed. Runs until it is closed or killed, or with
+// TICKS until that many ticks have been counted.
 //
-// usage: swimming_window INTERVAL_MS
+// usage: swimming_window INTERVAL_MS [TICKS]
 
 #include <cstdio>
-#include <cstdlib>
+#include <utility>
 
+#include "bench/tick_meter.h"
 #include "toolkit/application.h"
 #include "toolkit/frame_transfer.h"
+#include "toolkit/timer_service.h"
 #include "windows/program_windows.h"
 
+namespace {
+
+// The main window's own kind of timer, with each tick marked before it runs.
+class MeteredTimers final : public scene::TimerService {
+public:
+    explicit MeteredTimers(int measuredTicks) : meter_(measuredTicks) {}
+
+    bool Start(std::uint32_t intervalMs, std::function<void()> onTick) override {
+        return timers_.Start(intervalMs, [this, tick = std::move(onTick)] {
+            meter_.Tick();
+            tick();
+        });
+    }
+    void Stop() override { timers_.Stop(); }
+
+private:
+    toolkit::QtTimerService timers_;
+    TickMeter meter_;
+};
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-    const long interval = argc == 2 ? std::strtol(argv[1], nullptr, 10) : 0;
-    if (interval <= 0) {
-        std::fprintf(stderr, "usage: %s INTERVAL_MS\n", argv[0]);
+    long interval = 0;
+    int ticks = 0;
+    if (!ReadSwimArguments(argc, argv, interval, ticks)) {
+        std::fprintf(stderr, "usage: %s INTERVAL_MS [TICKS]\n", argv[0]);
         return 2;
     }
     toolkit::SendFramesThroughSocket();
     toolkit::TApplication application(argc, argv);
-    ProgramWindows windows;
+    MeteredTimers timers(ticks);
+    ProgramWindows windows(&timers);
     windows.form1->Aquarium().Timer1.SetInterval(static_cast<std::uint32_t>(interval));
     windows.form1->show();
     windows.form1->Button1Click();
