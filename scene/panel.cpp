@@ -1,5 +1,7 @@
 #include "panel.h"
 
+#include "bands.h"
+
 namespace scene {
 
 TPanel::~TPanel() {
@@ -27,7 +29,19 @@ void TPanel::Add(TElement& element) {
 void TPanel::Invalidate(const Rect& area) const {
     if (sink_ == nullptr) return;
     const Rect clipped = area.Intersected(ClientRect());
-    if (!clipped.IsEmpty()) sink_->Invalidate(clipped);
+    if (clipped.IsEmpty()) return;
+    if (batchDepth_ > 0) {
+        heldMarks_.push_back(clipped);
+    } else {
+        sink_->Invalidate(clipped);
+    }
+}
+
+void TPanel::SendHeldMarks() const {
+    if (heldMarks_.empty()) return;
+    const std::vector<Rect> bands = UnionBands(heldMarks_);
+    heldMarks_.clear();
+    if (sink_ != nullptr) sink_->InvalidateBands(bands);
 }
 
 void TPanel::PaintBackground(Canvas& canvas) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "canvas.h"
@@ -12,6 +13,11 @@ class RedrawSink {
 public:
     virtual ~RedrawSink() = default;
     virtual void Invalidate(const Rect& area) = 0;
+    // Several marks at once, as the bands of their union (see UnionBands). By
+    // default each rectangle is marked on its own.
+    virtual void InvalidateBands(std::span<const Rect> bands) {
+        for (const Rect& r : bands) Invalidate(r);
+    }
     // The panel is being destroyed and must not be painted or told anything again.
     // A window destroys its scene before its child widgets, so whatever shows the
     // panel usually outlives it.
@@ -52,16 +58,36 @@ public:
     // Marks an area, clipped to the panel, for redrawing.
     void Invalidate(const Rect& area) const;
 
+    // While a batch lives the panel holds its marks back, and when the outermost
+    // batch ends it hands the sink their union in one call. Each mark a window
+    // system takes costs it a region operation; a tick moves four shapes and marks
+    // eight boxes.
+    class MarkBatch {
+    public:
+        explicit MarkBatch(const TPanel& panel) : panel_(panel) { ++panel_.batchDepth_; }
+        ~MarkBatch() {
+            if (--panel_.batchDepth_ == 0) panel_.SendHeldMarks();
+        }
+        MarkBatch(const MarkBatch&) = delete;
+        MarkBatch& operator=(const MarkBatch&) = delete;
+
+    private:
+        const TPanel& panel_;
+    };
+
     // Draws the frame, the water and every visible element meeting the area.
     void Paint(Canvas& canvas, const Rect& area) const;
 
 private:
     void PaintBackground(Canvas& canvas) const;
+    void SendHeldMarks() const;
 
     Rect box_{0, 0, 185, 41};
     TColor color_ = clBtnFace;
     std::vector<TElement*> elements_;
     RedrawSink* sink_ = nullptr;
+    mutable int batchDepth_ = 0;
+    mutable std::vector<Rect> heldMarks_;
 };
 
 }  // namespace scene

@@ -3,6 +3,7 @@
 namespace scene {
 
 void SwimTick(Aquarium& a) {
+    const TPanel::MarkBatch batch(a.Panel1);
     const bool tailStillInside = a.Shape3.Left() > -a.Shape3.Width();
     const int bodyLeft = tailStillInside ? a.Shape1.Left() - kSwimStep : a.Panel1.Width();
     a.Shape1.SetLeft(bodyLeft);

@@ -2,6 +2,8 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QVarLengthArray>
 
 #include "accessible.h"
 #include "qt_canvas.h"
@@ -35,6 +37,16 @@ void WaterPanel::SetScene(scene::TPanel& panel) {
 
 void WaterPanel::Invalidate(const scene::Rect& area) {
     update(area.Left, area.Top, area.Width, area.Height);
+}
+
+// The bands are already in the form Qt keeps a region in, so the region is made
+// from them as they are, without the region arithmetic of adding them one by one.
+void WaterPanel::InvalidateBands(std::span<const scene::Rect> bands) {
+    QVarLengthArray<QRect, 16> rects;
+    for (const scene::Rect& r : bands) rects.append(QRect(r.Left, r.Top, r.Width, r.Height));
+    QRegion region;
+    region.setRects(rects.constData(), static_cast<int>(rects.size()));
+    update(region);
 }
 
 void WaterPanel::PanelDestroyed() {

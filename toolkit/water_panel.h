@@ -22,6 +22,7 @@ public:
     void ClearScene();
 
     void Invalidate(const scene::Rect& area) override;
+    void InvalidateBands(std::span<const scene::Rect> bands) override;
     void PanelDestroyed() override;
 
 protected:

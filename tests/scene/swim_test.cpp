@@ -7,6 +7,7 @@
 #include "scene/aquarium.h"
 #include "scene/options.h"
 #include "tests/support/manual_timer_service.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -61,6 +62,18 @@ TEST_F(SwimTest, EachCrossingFromTheRightEdgeTakes71Ticks) {
         EXPECT_EQ(lefts[69], -131);
         EXPECT_EQ(lefts.back(), 569) << "crossing " << crossing;
     }
+}
+
+// The eight boxes a tick changes reach the sink at once, as their union.
+TEST_F(SwimTest, ATickMarksTheUnionOfTheFishOldAndNewBoxesAtOnce) {
+    RecordingSink sink;
+    aquarium.Panel1.SetRedrawSink(&sink);
+    scene::SwimTick(aquarium);
+    aquarium.Panel1.SetRedrawSink(nullptr);
+    EXPECT_EQ(sink.unions, 1);
+    EXPECT_EQ(sink.marks,
+              (std::vector<scene::Rect>{
+                  {222, 184, 99, 8}, {222, 192, 139, 25}, {222, 217, 99, 8}, {262, 225, 27, 16}}));
 }
 
 struct EdgeCase {

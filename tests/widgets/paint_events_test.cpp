@@ -89,12 +89,16 @@ TEST_F(PaintEvents, SwimTickRepaintsOnlyTheFishOldAndNewBoxesInOnePaint) {
 
     ExpectOnePaintOf(paints, before | after);
     ASSERT_FALSE(paints.empty());
+    QRegion fishUnion;
     for (const scene::TElement* part : Fish()) {
         const QRect box = ToQRect(part->BoundsRect());
         EXPECT_TRUE((QRegion(box) - paints[0]).isEmpty()) << part->Name() << " new box";
         EXPECT_TRUE((QRegion(box.translated(10, 0)) - paints[0]).isEmpty())
             << part->Name() << " old box";
+        fishUnion += box;
+        fishUnion += box.translated(10, 0);
     }
+    EXPECT_EQ(paints[0], fishUnion) << "nothing but the old and new boxes";
 }
 
 TEST_F(PaintEvents, WrapTickRepaintsOnlyThePanelPartsItTouches) {
