@@ -12,7 +12,6 @@ void TElement::SetBounds(const Rect& box) {
     if (box == box_) return;
     Changed();
     box_ = box;
-    BoundsChanged();
     Changed();
 }
 
@@ -27,15 +26,11 @@ void TElement::Changed() const {
 }
 
 TShape::TShape(std::string name, TShapeType shape, Rect box, TColor brush)
-    : TElement(std::move(name), box),
-      shape_(shape),
-      brush_(brush),
-      figure_{shape, box.Width, box.Height, RasterizeFigure(shape, box.Width, box.Height)} {}
+    : TElement(std::move(name), box), shape_(shape), brush_(brush) {}
 
 void TShape::SetShape(TShapeType shape) {
     if (shape == shape_) return;
     shape_ = shape;
-    BoundsChanged();
     Changed();
 }
 
@@ -45,13 +40,15 @@ void TShape::SetBrushColor(TColor color) {
     Changed();
 }
 
-void TShape::BoundsChanged() {
-    if (figure_.Shape == shape_ && figure_.Width == Width() && figure_.Height == Height()) return;
-    figure_ = {shape_, Width(), Height(), RasterizeFigure(shape_, Width(), Height())};
+const Figure& TShape::CurrentFigure() const {
+    const bool current = !figure_.Bands.empty() && figure_.Shape == shape_ &&
+                         figure_.Width == Width() && figure_.Height == Height();
+    if (!current) figure_ = {shape_, Width(), Height(), RasterizeFigure(shape_, Width(), Height())};
+    return figure_;
 }
 
 void TShape::Paint(Canvas& canvas) const {
-    canvas.DrawFigure(figure_, Left(), Top(), brush_);
+    canvas.DrawFigure(CurrentFigure(), Left(), Top(), brush_);
 }
 
 TLabel::TLabel(std::string name, std::string caption, Rect box)

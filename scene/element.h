@@ -43,7 +43,6 @@ public:
 protected:
     // Marks the element's box for redrawing when it is shown.
     void Changed() const;
-    virtual void BoundsChanged() {}
 
 private:
     friend class TPanel;
@@ -66,13 +65,15 @@ public:
     void Paint(Canvas& canvas) const override;
 
 private:
-    void BoundsChanged() override;
+    // The figure as last drawn; it depends only on the shape type and size, never on
+    // the position, so moving the shape keeps it. It is made when the shape is first
+    // drawn: the layout gives a shape its type and size one after the other, and
+    // only the last figure is ever drawn.
+    const Figure& CurrentFigure() const;
 
     TShapeType shape_;
     TColor brush_;
-    // The figure depends only on the shape type and size, never on the position:
-    // moving the shape keeps it.
-    Figure figure_;
+    mutable Figure figure_;
 };
 
 class TLabel final : public TElement {
