@@ -26,9 +26,12 @@ void InstallFontSubstitutes() {
 QString InstalledFamily(const QString& family) {
     if (family.compare(LayoutFamily(), Qt::CaseInsensitive) != 0) return family;
     // Fonts are not installed while the program runs, so the first answer holds.
+    // The list of installed families, where hasFamily() would first resolve the name
+    // as an alias through the whole font configuration.
     static const QString installed = [] {
+        const QStringList families = QFontDatabase::families();
         for (const QString& standIn : StandIns()) {
-            if (QFontDatabase::hasFamily(standIn)) return standIn;
+            if (families.contains(standIn, Qt::CaseInsensitive)) return standIn;
         }
         return LayoutFamily();
     }();
