@@ -82,9 +82,15 @@ void TRadioGroup::SetItems(const QStringList& items) {
     for (int i = 0; i < items_.size(); ++i) rows_.push_back(new RadioRow(items_[i], i, this));
     PutRowsAfterGroupInTabOrder();
     UpdateTabStops();
-    // Placed before they are shown: a row shown without a size would first be sized
-    // to fit its text, measured for nothing.
-    ArrangeRows();
+    // A layout sets the items before it gives the window its font, and the rows'
+    // places depend on the font's line height: measured now, that line would cost Qt
+    // loading a font nothing draws with. So the rows are placed once the font is
+    // known, when it changes, when the group is resized or shown, or when a row is
+    // asked for. Until then each has a size all the same: a row shown without one
+    // would first be sized to fit its text, measured for nothing.
+    rowsPlaced_ = false;
+    for (QRadioButton* row : rows_) row->setGeometry(kRowLeft, 0, 0, 0);
+    if (isVisible()) ArrangeRows();
     for (QRadioButton* row : rows_) row->show();
 }
 
@@ -98,6 +104,8 @@ void TRadioGroup::SetItemIndex(int index) {
 
 QRadioButton* TRadioGroup::Row(int index) const {
     if (index < 0 || index >= static_cast<int>(rows_.size())) return nullptr;
+    // Placing the rows changes only the rows, never what the group shows of itself.
+    if (!rowsPlaced_) const_cast<TRadioGroup*>(this)->ArrangeRows();
     return rows_[static_cast<std::size_t>(index)];
 }
 
@@ -119,6 +127,7 @@ int TRadioGroup::TextHeight() const {
 // The rows share the height below the caption line evenly; what does not divide goes
 // half above them.
 void TRadioGroup::ArrangeRows() {
+    rowsPlaced_ = true;
     if (rows_.empty()) return;
     const int count = static_cast<int>(rows_.size());
     const int textHeight = TextHeight();
@@ -174,6 +183,11 @@ void TRadioGroup::paintEvent(QPaintEvent*) {
     painter.fillRect(captionBox, palette().window());
     painter.setPen(ToQColor(scene::clWindowText, palette()));
     painter.drawText(captionBox, kCaptionFlags, caption_);
+}
+
+void TRadioGroup::showEvent(QShowEvent* event) {
+    if (!rowsPlaced_) ArrangeRows();
+    QWidget::showEvent(event);
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent* event) {

@@ -40,6 +40,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -56,6 +57,7 @@ private:
     QStringList items_;
     std::vector<QRadioButton*> rows_;
     int itemIndex_ = -1;
+    bool rowsPlaced_ = true;
 };
 
 }  // namespace toolkit
