@@ -7,22 +7,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "mnemonic.h"
 #include "radio_group.h"
 #include "water_panel.h"
 
 namespace toolkit {
 namespace {
-
-// A caption as it reads: "&" marks the next letter and is not said, "&&" is one "&".
-QString WithoutMnemonic(const QString& caption) {
-    QString text;
-    text.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
-        text += caption[i];
-    }
-    return text;
-}
 
 class ChoiceGroupAccessible final : public QAccessibleWidget {
 public:

@@ -11,6 +11,7 @@
 
 #include "figure_sprites.h"
 #include "fonts.h"
+#include "mnemonic.h"
 #include "system_colours.h"
 
 namespace toolkit {
@@ -28,16 +29,6 @@ QString ToQString(std::string_view text) {
 constexpr std::size_t kFewestBandsForSprite = 8;
 
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
-
-// A caption's letters as drawn: "&" marks the next letter and is not shown, "&&" is one "&".
-QString ShownLetters(const QString& caption) {
-    QString shown;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
-        shown.append(caption[i]);
-    }
-    return shown;
-}
 
 }  // namespace
 
@@ -152,7 +143,8 @@ scene::Size QtTextMeasurer::TextExtent(std::string_view caption, const scene::TF
     // The letters' advance to the next whole pixel, not QFontMetrics::size(), whose
     // box is padded beyond the letters.
     const QFont qfont = ToQFont(font);
-    const qreal advance = QFontMetricsF(qfont).horizontalAdvance(ShownLetters(ToQString(caption)));
+    const qreal advance =
+        QFontMetricsF(qfont).horizontalAdvance(WithoutMnemonic(ToQString(caption)));
     return {qCeil(advance), QFontMetrics(qfont).height()};
 }
 

@@ -1,57 +1,29 @@
 #include "Unit2.h"
 
-#include <QKeyEvent>
-#include <QShowEvent>
-
 #include "Unit1.h"
 #include "scene/options.h"
-#include "toolkit/bit_btn.h"
 #include "toolkit/error_net.h"
 #include "toolkit/layout.h"
 #include "ui_Unit2.h"
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TForm2>()) {
+TForm2::TForm2(QWidget* parent)
+    : toolkit::OptionDialog(parent), ui_(std::make_unique<Ui::TForm2>()) {
     ui_->setupUi(this);
     toolkit::ApplyLayoutProperties(this);
 }
 
 TForm2::~TForm2() = default;
 
-void TForm2::reject() {
-    done(toolkit::TBitBtn::kModalResultCancel);
-}
-
-void TForm2::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) return;  // the desktop showing a minimised window again
-    // The first time, the focus goes where Tab would first take it before anything is
-    // chosen; later it stays on the control that had it when the dialog was hidden.
-    if (focusWidget() == nullptr) focusNextPrevChild(true);
-    FormActivate();
-}
-
-void TForm2::keyPressEvent(QKeyEvent* event) {
-    // Escape would reject the dialog, and the keypad's Enter would press OK with Shift,
-    // Ctrl or Alt held; here both do nothing.
-    if (event->matches(QKeySequence::Cancel) || toolkit::TBitBtn::IsModifiedEnter(event)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void TForm2::FormActivate() {
-    toolkit::RunHandler([this] {
-        const scene::Aquarium& aquarium = Form1->Aquarium();
-        if (const auto row = scene::ReadFishKind(aquarium)) ui_->RadioGroup1->SetItemIndex(*row);
-        if (const auto row = scene::ReadWaterColor(aquarium)) ui_->RadioGroup2->SetItemIndex(*row);
-        if (const auto row = scene::ReadSpeed(aquarium)) ui_->RadioGroup3->SetItemIndex(*row);
-        ui_->CheckBox1->setChecked(scene::GroupShown(aquarium, scene::DisplayGroup::Chest));
-        ui_->CheckBox2->setChecked(scene::GroupShown(aquarium, scene::DisplayGroup::Bubbles));
-        ui_->CheckBox3->setChecked(scene::GroupShown(aquarium, scene::DisplayGroup::Pebbles));
-    });
+    const scene::Aquarium& aquarium = Form1->Aquarium();
+    if (const auto row = scene::ReadFishKind(aquarium)) ui_->RadioGroup1->SetItemIndex(*row);
+    if (const auto row = scene::ReadWaterColor(aquarium)) ui_->RadioGroup2->SetItemIndex(*row);
+    if (const auto row = scene::ReadSpeed(aquarium)) ui_->RadioGroup3->SetItemIndex(*row);
+    ui_->CheckBox1->setChecked(scene::GroupShown(aquarium, scene::DisplayGroup::Chest));
+    ui_->CheckBox2->setChecked(scene::GroupShown(aquarium, scene::DisplayGroup::Bubbles));
+    ui_->CheckBox3->setChecked(scene::GroupShown(aquarium, scene::DisplayGroup::Pebbles));
 }
 
 void TForm2::BitBtn1Click() {

@@ -1,41 +1,20 @@
 #include "Unit3.h"
 
-#include <QKeyEvent>
-#include <QKeySequence>
-#include <QShowEvent>
-
 #include "Unit1.h"
 #include "scene/options.h"
-#include "toolkit/bit_btn.h"
 #include "toolkit/error_net.h"
 #include "toolkit/layout.h"
 #include "ui_Unit3.h"
 
 TForm3* Form3 = nullptr;
 
-TForm3::TForm3(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TForm3>()) {
+TForm3::TForm3(QWidget* parent)
+    : toolkit::OptionDialog(parent), ui_(std::make_unique<Ui::TForm3>()) {
     ui_->setupUi(this);
     toolkit::ApplyLayoutProperties(this);
 }
 
 TForm3::~TForm3() = default;
-
-void TForm3::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // A spontaneous show is the window coming back from being minimised, not a new showing.
-    if (!event->spontaneous()) toolkit::RunHandler([this] { FormActivate(); });
-}
-
-void TForm3::keyPressEvent(QKeyEvent* event) {
-    // Escape leaves the dialog open, and so does Enter with Shift, Ctrl or Alt held;
-    // a plain Enter reaches QDialog, which presses OK.
-    if (event->matches(QKeySequence::Cancel) || toolkit::TBitBtn::IsModifiedEnter(event)) return;
-    QDialog::keyPressEvent(event);
-}
-
-void TForm3::reject() {
-    done(toolkit::TBitBtn::kModalResultCancel);
-}
 
 void TForm3::FormActivate() {
     // Setting Down applies nothing; an option the scene matches no row of keeps its button.

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
 
-class QKeyEvent;
-class QShowEvent;
+#include "toolkit/option_dialog.h"
 
 namespace Ui {
 class TForm3;
@@ -12,14 +10,11 @@ class TForm3;
 
 // The options dialog "Param2": a column of toggle buttons per option, each press
 // applied to the scene at once; OK only closes the dialog.
-class TForm3 final : public QDialog {
+class TForm3 final : public toolkit::OptionDialog {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* parent = nullptr);
     ~TForm3() override;
-
-    // The close box, the system menu and Alt+F4 end here; they undo nothing.
-    void reject() override;
 
 public slots:
     void SBtn1Click();   // "Золотая рыбка"
@@ -35,12 +30,8 @@ public slots:
     void SBtn11Click();  // "Пузырьки"
     void SBtn12Click();  // "Камешки"
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    void FormActivate();
+    void FormActivate() override;
 
     std::unique_ptr<Ui::TForm3> ui_;
 };

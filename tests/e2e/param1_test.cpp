@@ -22,57 +22,62 @@ constexpr Point kOk{277, 220};
 constexpr Point kBody{290, 200};   // inside the body, clear of eye, fin and tail
 constexpr Point kWater{400, 100};  // open water
 
-TEST_F(ProgramTest, Param1AppliesTheChosenFishAndWaterOnOk) {
-    const QImage before = Screen().ClientShot(MainWindow());
-    ASSERT_EQ(before.pixel(kBody.X, kBody.Y), kYellow);
-    ASSERT_EQ(before.pixel(kWater.X, kWater.Y), kNavy);
+// "Param1" opened from the main window with "Карась" and "Голубой" chosen in it.
+class Param1Choices : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        const QImage before = Screen().ClientShot(MainWindow());
+        ASSERT_EQ(before.pixel(kBody.X, kBody.Y), kYellow);
+        ASSERT_EQ(before.pixel(kWater.X, kWater.Y), kNavy);
 
-    Screen().ClickClient(MainWindow(), kSetParam1);
-    const WindowId dialog = WaitForWindow("Param1");
-    Screen().WaitForPaint(dialog);
-    Screen().ClickClient(dialog, kCrucianCarp);
-    Screen().ClickClient(dialog, kAquaWater);
+        Screen().ClickClient(MainWindow(), kSetParam1);
+        dialog_ = WaitForWindow("Param1");
+        Screen().WaitForPaint(dialog_);
+        Screen().ClickClient(dialog_, kCrucianCarp);
+        Screen().ClickClient(dialog_, kAquaWater);
+    }
+
+    WindowId Dialog() const { return dialog_; }
+
+    // Presses OK; true once the dialog has gone and the main window shows a grey fish
+    // on aqua water.
+    bool OkShowsAGreyFishOnAquaWater() {
+        Screen().ClickClient(dialog_, kOk);
+        if (!Screen().WaitForWindowGone("Param1")) return false;
+        return WaitUntil(
+            [&] {
+                const QImage after = Screen().ClientShot(MainWindow());
+                return after.pixel(kBody.X, kBody.Y) == kGray &&
+                       after.pixel(kWater.X, kWater.Y) == kAqua;
+            },
+            30s);
+    }
+
+private:
+    WindowId dialog_ = 0;
+};
+
+TEST_F(Param1Choices, AreAppliedOnOk) {
     // Nothing is applied before OK.
     EXPECT_EQ(Screen().ClientShot(MainWindow()).pixel(kBody.X, kBody.Y), kYellow);
-
-    Screen().ClickClient(dialog, kOk);
-    ASSERT_TRUE(Screen().WaitForWindowGone("Param1"));
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            const QImage after = Screen().ClientShot(MainWindow());
-            return after.pixel(kBody.X, kBody.Y) == kGray &&
-                   after.pixel(kWater.X, kWater.Y) == kAqua;
-        },
-        30s))
-        << "no grey fish on aqua water after OK";
+    EXPECT_TRUE(OkShowsAGreyFishOnAquaWater()) << "no grey fish on aqua water after OK";
 }
 
 // Restoring a minimised dialog is not a new showing: the choices not yet confirmed
 // are still there, and OK applies them.
-TEST_F(ProgramTest, Param1KeepsUnconfirmedChoicesThroughMinimiseAndRestore) {
-    Screen().ClickClient(MainWindow(), kSetParam1);
-    const WindowId dialog = WaitForWindow("Param1");
-    Screen().WaitForPaint(dialog);
-    Screen().ClickClient(dialog, kCrucianCarp);
-    Screen().ClickClient(dialog, kAquaWater);
-    const QImage chosen = Screen().ClientShot(dialog);
+TEST_F(Param1Choices, SurviveMinimiseAndRestoreAndOkAppliesThem) {
+    const QImage chosen = Screen().ClientShot(Dialog());
 
-    Screen().Minimise(dialog);
+    Screen().Minimise(Dialog());
     ASSERT_TRUE(Screen().WaitForWindowGone("Param1")) << "the dialog was not minimised";
-    Screen().Activate(dialog);
-    ASSERT_EQ(WaitForWindow("Param1"), dialog);
-    EXPECT_TRUE(WaitUntil([&] { return Screen().ClientShot(dialog) == chosen; }, 30s))
+    Screen().Activate(Dialog());
+    ASSERT_EQ(WaitForWindow("Param1"), Dialog());
+    EXPECT_TRUE(WaitUntil([&] { return Screen().ClientShot(Dialog()) == chosen; }, 30s))
         << "the restored dialog does not show the choices made before";
 
-    Screen().ClickClient(dialog, kOk);
-    ASSERT_TRUE(Screen().WaitForWindowGone("Param1"));
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            const QImage after = Screen().ClientShot(MainWindow());
-            return after.pixel(kBody.X, kBody.Y) == kGray &&
-                   after.pixel(kWater.X, kWater.Y) == kAqua;
-        },
-        30s))
+    EXPECT_TRUE(OkShowsAGreyFishOnAquaWater())
         << "OK did not apply the choices made before the dialog was minimised";
 }
 

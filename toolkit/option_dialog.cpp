@@ -1,0 +1,34 @@
+#include "option_dialog.h"
+
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QShowEvent>
+
+#include "bit_btn.h"
+#include "error_net.h"
+
+namespace toolkit {
+
+OptionDialog::OptionDialog(QWidget* parent) : QDialog(parent) {}
+
+void OptionDialog::reject() {
+    done(TBitBtn::kModalResultCancel);
+}
+
+void OptionDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;  // the desktop showing a minimised window again
+    if (focusWidget() == nullptr) focusNextPrevChild(true);
+    RunHandler([this] { FormActivate(); });
+}
+
+void OptionDialog::keyPressEvent(QKeyEvent* event) {
+    // Escape would reject the dialog; a plain Enter reaches QDialog, which presses OK.
+    if (event->matches(QKeySequence::Cancel) || TBitBtn::IsModifiedEnter(event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace toolkit
