@@ -20,6 +20,7 @@
 #include "bench/main_window_run.h"
 #include "scene/swim.h"
 #include "toolkit/application.h"
+#include "toolkit/qt_canvas.h"
 #include "toolkit/water_panel.h"
 #include "windows/program_windows.h"
 
@@ -44,10 +45,6 @@ private:
     QWidget& panel_;
     QRegion painted_;
 };
-
-QRect ToQRect(const scene::Rect& r) {
-    return {r.Left, r.Top, r.Width, r.Height};
-}
 
 std::array<scene::Rect, 4> FishBoxes(const scene::Aquarium& a) {
     return {a.Shape1.BoundsRect(), a.Shape2.BoundsRect(), a.Shape3.BoundsRect(),
@@ -82,8 +79,8 @@ struct Scene {
         QCoreApplication::processEvents();
         const auto after = FishBoxes(Aquarium());
         QRegion fish;
-        for (const scene::Rect& box : before) fish += ToQRect(box);
-        for (const scene::Rect& box : after) fish += ToQRect(box);
+        for (const scene::Rect& box : before) fish += toolkit::ToQRect(box);
+        for (const scene::Rect& box : after) fish += toolkit::ToQRect(box);
         return {recorder->Take(), fish & panel->rect()};
     }
 

@@ -14,31 +14,39 @@
 namespace toolkit {
 namespace {
 
-class ChoiceGroupAccessible final : public QAccessibleWidget {
+// A control whose name, unless one is set, is its caption as read.
+class CaptionedAccessible : public QAccessibleWidget {
 public:
-    explicit ChoiceGroupAccessible(TRadioGroup* group)
-        : QAccessibleWidget(group, QAccessible::Grouping) {}
+    using QAccessibleWidget::QAccessibleWidget;
 
     QString text(QAccessible::Text t) const override {
         const QString own = QAccessibleWidget::text(t);
         if (t != QAccessible::Name || !own.isEmpty()) return own;
-        return WithoutMnemonic(static_cast<const TRadioGroup*>(widget())->Caption());
+        return WithoutMnemonic(Caption());
+    }
+
+protected:
+    virtual QString Caption() const = 0;
+};
+
+class ChoiceGroupAccessible final : public CaptionedAccessible {
+public:
+    explicit ChoiceGroupAccessible(TRadioGroup* group)
+        : CaptionedAccessible(group, QAccessible::Grouping) {}
+
+protected:
+    QString Caption() const override {
+        return static_cast<const TRadioGroup*>(widget())->Caption();
     }
 };
 
 // A radio button as it is: Qt's own interface calls a radio button that is not
 // auto-exclusive a check box, and the choice group's rows are not, as the group itself
 // keeps one row chosen.
-class RadioButtonAccessible final : public QAccessibleWidget {
+class RadioButtonAccessible final : public CaptionedAccessible {
 public:
     explicit RadioButtonAccessible(QRadioButton* button)
-        : QAccessibleWidget(button, QAccessible::RadioButton) {}
-
-    QString text(QAccessible::Text t) const override {
-        const QString own = QAccessibleWidget::text(t);
-        if (t != QAccessible::Name || !own.isEmpty()) return own;
-        return WithoutMnemonic(Button()->text());
-    }
+        : CaptionedAccessible(button, QAccessible::RadioButton) {}
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -58,6 +66,9 @@ public:
             QAccessibleWidget::doAction(name);
         }
     }
+
+protected:
+    QString Caption() const override { return Button()->text(); }
 
 private:
     QRadioButton* Button() const { return static_cast<QRadioButton*>(widget()); }

@@ -17,10 +17,6 @@
 namespace toolkit {
 namespace {
 
-QRect ToQRect(const scene::Rect& r) {
-    return {r.Left, r.Top, r.Width, r.Height};
-}
-
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -31,6 +27,10 @@ constexpr std::size_t kFewestBandsForSprite = 8;
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
 
 }  // namespace
+
+QRect ToQRect(const scene::Rect& r) {
+    return {r.Left, r.Top, r.Width, r.Height};
+}
 
 QtCanvas::QtCanvas(QPainter& painter, const QPalette& palette, FigureSprites* sprites)
     : painter_(painter),

@@ -14,6 +14,9 @@ namespace toolkit {
 
 class FigureSprites;
 
+// A scene box as Qt's rectangle of the same pixels.
+QRect ToQRect(const scene::Rect& r);
+
 // Draws the scene with a QPainter. Figures arrive as solid bands, so nothing here
 // is antialiased and every pixel is exact. On a screen of more than one device pixel
 // to the 96-dpi pixel, rectangles and figures are drawn in device pixels: each box

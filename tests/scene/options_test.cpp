@@ -47,26 +47,6 @@ const FishRow kFishRows[] = {
     {2, scene::clBlue, scene::clGreen, scene::clAqua, scene::clAqua},
 };
 
-TEST_F(SceneOptions, EachFishKindColoursTheFourPartsAndReadsBack) {
-    // From every row to every row, so that no row depends on the state it starts from.
-    for (const FishRow& from : kFishRows) {
-        for (const FishRow& to : kFishRows) {
-            SCOPED_TRACE(::testing::Message() << "from " << from.row << " to " << to.row);
-            scene::ApplyFishKind(aquarium, from.row);
-            SceneState expected = StateOf(aquarium);
-            expected.body = to.body;
-            expected.eye = to.eye;
-            expected.tail = to.tail;
-            expected.fin = to.fin;
-
-            scene::ApplyFishKind(aquarium, to.row);
-
-            EXPECT_EQ(StateOf(aquarium), expected);
-            EXPECT_EQ(scene::ReadFishKind(aquarium), to.row);
-        }
-    }
-}
-
 TEST_F(SceneOptions, FishKindIsReadFromTheBodyAlone) {
     scene::ApplyFishKind(aquarium, 1);
     aquarium.Shape2.SetBrushColor(scene::clWhite);
@@ -89,22 +69,6 @@ struct WaterRow {
 
 const WaterRow kWaterRows[] = {{0, scene::clNavy}, {1, scene::clAqua}, {2, scene::clBlue}};
 
-TEST_F(SceneOptions, EachWaterColourColoursThePanelAndReadsBack) {
-    for (const WaterRow& from : kWaterRows) {
-        for (const WaterRow& to : kWaterRows) {
-            SCOPED_TRACE(::testing::Message() << "from " << from.row << " to " << to.row);
-            scene::ApplyWaterColor(aquarium, from.row);
-            SceneState expected = StateOf(aquarium);
-            expected.water = to.color;
-
-            scene::ApplyWaterColor(aquarium, to.row);
-
-            EXPECT_EQ(StateOf(aquarium), expected);
-            EXPECT_EQ(scene::ReadWaterColor(aquarium), to.row);
-        }
-    }
-}
-
 TEST_F(SceneOptions, WaterColourOutsideTheTableReadsBackAsNoMatch) {
     for (TColor water : {scene::clBtnFace, scene::clBlack, scene::clWhite, scene::clYellow}) {
         aquarium.Panel1.SetColor(water);
@@ -118,23 +82,6 @@ struct SpeedRow {
 };
 
 const SpeedRow kSpeedRows[] = {{0, 50}, {1, 100}, {2, 150}};
-
-TEST_F(SceneOptions, EachSpeedSetsTheClockIntervalAndReadsBack) {
-    for (const SpeedRow& from : kSpeedRows) {
-        for (const SpeedRow& to : kSpeedRows) {
-            SCOPED_TRACE(::testing::Message() << "from " << from.row << " to " << to.row);
-            scene::ApplySpeed(aquarium, from.row);
-            SceneState expected = StateOf(aquarium);
-            expected.interval = to.interval;
-
-            scene::ApplySpeed(aquarium, to.row);
-
-            EXPECT_EQ(StateOf(aquarium), expected);
-            EXPECT_EQ(scene::ReadSpeed(aquarium), to.row);
-            EXPECT_FALSE(aquarium.Timer1.Enabled());
-        }
-    }
-}
 
 TEST_F(SceneOptions, IntervalOutsideTheTableReadsBackAsNoMatch) {
     for (std::uint32_t interval : {0u, 1u, 49u, 75u, 101u, 200u}) {
@@ -157,13 +104,45 @@ TEST_F(SceneOptions, StartUpReadsBackAsTheFirstRowsAndEverythingShown) {
 struct RowOption {
     const char* name;
     std::function<void(Aquarium&, int)> apply;
+    std::function<std::optional<int>(const Aquarium&)> read;
+    std::function<void(SceneState&, int)> written;  // what applying the row changes
 };
 
 const RowOption kRowOptions[] = {
-    {"fish kind", scene::ApplyFishKind},
-    {"water colour", scene::ApplyWaterColor},
-    {"speed", scene::ApplySpeed},
+    {"fish kind", scene::ApplyFishKind, scene::ReadFishKind,
+     [](SceneState& s, int row) {
+         const FishRow& kind = kFishRows[row];
+         s.body = kind.body;
+         s.eye = kind.eye;
+         s.tail = kind.tail;
+         s.fin = kind.fin;
+     }},
+    {"water colour", scene::ApplyWaterColor, scene::ReadWaterColor,
+     [](SceneState& s, int row) { s.water = kWaterRows[row].color; }},
+    {"speed", scene::ApplySpeed, scene::ReadSpeed,
+     [](SceneState& s, int row) { s.interval = kSpeedRows[row].interval; }},
 };
+
+TEST_F(SceneOptions, EachRowWritesItsValuesAloneAndReadsBack) {
+    // From every row to every row, so that no row depends on the state it starts from.
+    for (const RowOption& option : kRowOptions) {
+        for (int from = 0; from < 3; ++from) {
+            for (int to = 0; to < 3; ++to) {
+                SCOPED_TRACE(::testing::Message()
+                             << option.name << " from " << from << " to " << to);
+                option.apply(aquarium, from);
+                SceneState expected = StateOf(aquarium);
+                option.written(expected, to);
+
+                option.apply(aquarium, to);
+
+                EXPECT_EQ(StateOf(aquarium), expected);
+                EXPECT_EQ(option.read(aquarium), to);
+                EXPECT_FALSE(aquarium.Timer1.Enabled());
+            }
+        }
+    }
+}
 
 TEST_F(SceneOptions, AnIndexOutsideTheRowsAppliesNothing) {
     scene::ApplyFishKind(aquarium, 2);

@@ -132,14 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeChange{"MadeARoundRectAndMoved", scene::stRoundRect, {40, 30, 89, 41}}),
     [](const testing::TestParamInfo<ShapeChange>& info) { return info.param.Name; });
 
-QRect ToQRect(const scene::Rect& r) {
-    return {r.Left, r.Top, r.Width, r.Height};
-}
-
 QRegion FishBoxes(const scene::Aquarium& a) {
     QRegion boxes;
     for (const scene::TShape* part : {&a.Shape1, &a.Shape2, &a.Shape3, &a.Shape4})
-        boxes += ToQRect(part->BoundsRect());
+        boxes += toolkit::ToQRect(part->BoundsRect());
     return boxes;
 }
 

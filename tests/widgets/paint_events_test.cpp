@@ -13,6 +13,7 @@
 
 #include "scene/options.h"
 #include "tests/support/windows_test.h"
+#include "toolkit/qt_canvas.h"
 #include "toolkit/water_panel.h"
 
 namespace {
@@ -28,13 +29,9 @@ public:
     std::vector<QRegion> regions;
 };
 
-QRect ToQRect(const scene::Rect& r) {
-    return {r.Left, r.Top, r.Width, r.Height};
-}
-
 QRect BoxesOf(const std::vector<const scene::TElement*>& elements) {
     QRect united;
-    for (const scene::TElement* e : elements) united |= ToQRect(e->BoundsRect());
+    for (const scene::TElement* e : elements) united |= toolkit::ToQRect(e->BoundsRect());
     return united;
 }
 
@@ -91,7 +88,7 @@ TEST_F(PaintEvents, SwimTickRepaintsOnlyTheFishOldAndNewBoxesInOnePaint) {
     ASSERT_FALSE(paints.empty());
     QRegion fishUnion;
     for (const scene::TElement* part : Fish()) {
-        const QRect box = ToQRect(part->BoundsRect());
+        const QRect box = toolkit::ToQRect(part->BoundsRect());
         EXPECT_TRUE((QRegion(box) - paints[0]).isEmpty()) << part->Name() << " new box";
         EXPECT_TRUE((QRegion(box.translated(10, 0)) - paints[0]).isEmpty())
             << part->Name() << " old box";
