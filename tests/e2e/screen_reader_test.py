@@ -1,0 +1,200 @@
+#!/usr/bin/python3
+"""The program as a screen reader hears it.
+
+Reads the running program's accessibility tree from the AT-SPI bus, as Orca does,
+and checks each control's role, name and state, and that pressing a toggle button
+is announced. Run it inside a private session bus, where the accessibility bus and
+its registry start on demand:
+
+    dbus-run-session -- /usr/bin/python3 tests/e2e/screen_reader_test.py build/aquarium
+
+It starts its own X server (Xvfb) and the program, and stops both at the end.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+BOUND = 60  # seconds; the machines are small and shared
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED:", what, flush=True)
+
+
+def wait_for(condition, what, bound=BOUND):
+    deadline = time.monotonic() + bound
+    while time.monotonic() < deadline:
+        result = condition()
+        if result:
+            return result
+        # Let the bus deliver what it has, events included.
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.05)
+    raise TimeoutError(what)
+
+
+def children(node):
+    return [node.getChildAtIndex(i) for i in range(node.childCount)]
+
+
+def states(node):
+    return {pyatspi.stateToString(s) for s in node.getState().getStates()}
+
+
+def summary(node):
+    """Role, name and checked state: what a screen reader says of a control."""
+    return (node.getRoleName(), node.name, "checked" in states(node))
+
+
+def find_application(program_pid):
+    for app in children(pyatspi.Registry.getDesktop(0)):
+        if app is not None and app.get_process_id() == program_pid:
+            return app
+    return None
+
+
+def window(app, role, name):
+    for child in children(app):
+        if child.getRoleName() == role and child.name == name:
+            return child
+    return None
+
+
+def click(node, x_display):
+    """Clicks the middle of a control, through the X server, as a user does."""
+    x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2),
+                    "click", "1"], check=True, env=x_display)
+
+
+def key(name, x_display):
+    subprocess.run(["xdotool", "key", name], check=True, env=x_display)
+
+
+def check_main_window(app):
+    main = wait_for(lambda: window(app, "frame", "Zembrula!!!"), "the main window, a frame")
+    nodes = children(main)
+    check([summary(n) for n in nodes] == [
+        ("animation", "Aquarium", False),
+        ("push button", "Start", False),
+        ("push button", "Stop", False),
+        ("push button", "SetParam1", False),
+        ("push button", "SetParam2", False),
+    ], f"main window: {[summary(n) for n in nodes]}")
+    check("fish" in nodes[0].description, f"the panel's description: {nodes[0].description!r}")
+    return main
+
+
+def check_param1(app, main, x_display):
+    click(children(main)[3], x_display)
+    dialog = wait_for(lambda: window(app, "dialog", "Param1"), "Param1 shown")
+    nodes = children(dialog)
+    # Qt's bridge gives a grouping the panel role, as for its own group boxes: a named
+    # panel is read as the group its controls belong to.
+    group = "panel"
+    groups = [(n.getRoleName(), n.name, [summary(row) for row in children(n)])
+              for n in nodes if n.getRoleName() == group]
+    radio = "radio button"
+    check(groups == [
+        (group, "Вид Рыбки", [(radio, "Золотая рыбка", True), (radio, "Карась", False),
+                              (radio, "Синняя рыбка", False)]),
+        (group, "Цвет воды", [(radio, "Темно-синий", True), (radio, "Голубой", False),
+                              (radio, "Синий", False)]),
+        (group, "Скорость рыбки", [(radio, "Быстрая", False), (radio, "Средняя", True),
+                                   (radio, "Медленная", False)]),
+    ], f"Param1's groups: {groups}")
+    boxes = [summary(n) for n in nodes if n.getRoleName() != group]
+    check(boxes == [("check box", "Сундук", True), ("check box", "Пузырьки", True),
+                    ("check box", "Камешки", True), ("push button", "OK", False)],
+          f"Param1's boxes and OK: {boxes}")
+    key("Return", x_display)
+    wait_for(lambda: window(app, "dialog", "Param1") is None
+             or "showing" not in states(window(app, "dialog", "Param1")), "Param1 closed")
+
+
+def check_param2(app, main, x_display):
+    click(children(main)[4], x_display)
+    dialog = wait_for(lambda: window(app, "dialog", "Param2"), "Param2 shown")
+    nodes = children(dialog)
+    toggle = "check box"  # Qt's bridge has no toggle-button role: a checkable button
+    expected = [("label", "Вид рыбки: ", False), (toggle, "Золотая рыбка", True),
+                (toggle, "Карась", False), (toggle, "Синяя рыбка", False),
+                ("label", "Скорость рыбки: ", False), (toggle, "Быстрая", False),
+                (toggle, "Средняя", True), (toggle, "Медленная", False),
+                ("label", "Цвет воды", False), (toggle, "Темно-синий", True),
+                (toggle, "Голубой", False), (toggle, "Синий", False),
+                ("label", "Отображать:", False), (toggle, "Сундук", True),
+                (toggle, "Пузырьки", True), (toggle, "Камешки", True),
+                ("push button", "OK", False)]
+    check([summary(n) for n in nodes] == expected, f"Param2: {[summary(n) for n in nodes]}")
+
+    # Pressing "Карась" is announced: it is now pressed, and "Золотая рыбка" is not.
+    heard = []
+
+    def on_checked(event):
+        heard.append((event.source.name, event.detail1))
+
+    pyatspi.Registry.registerEventListener(on_checked, "object:state-changed:checked")
+    by_name = {n.name: n for n in nodes}
+    click(by_name["Карась"], x_display)
+    try:
+        wait_for(lambda: len(heard) >= 2, "two changes of the checked state announced", 30)
+    except TimeoutError:
+        pass
+    check(sorted(heard) == [("Золотая рыбка", 0), ("Карась", 1)], f"announced: {heard}")
+    check("checked" in states(by_name["Карась"]), "Карась reads as pressed")
+    check("checked" not in states(by_name["Золотая рыбка"]), "Золотая рыбка reads as released")
+    heard.clear()
+    click(by_name["Сундук"], x_display)
+    try:
+        wait_for(lambda: heard, "the chest's release announced", 30)
+    except TimeoutError:
+        pass
+    check(heard == [("Сундук", 0)], f"announced: {heard}")
+    pyatspi.Registry.deregisterEventListener(on_checked, "object:state-changed:checked")
+    key("Return", x_display)
+
+
+def main(program):
+    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+        sys.exit("run this inside dbus-run-session, so that it has a bus of its own")
+    with tempfile.TemporaryDirectory() as folder:
+        os.chmod(folder, 0o700)
+        server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
+                                   "-dpi", "96", "-nolisten", "tcp"], stdout=subprocess.PIPE)
+        program_process = None
+        try:
+            display = ":" + server.stdout.readline().decode().strip()
+            x_display = dict(os.environ, DISPLAY=display)
+            program_process = subprocess.Popen(
+                [program], env=dict(x_display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=folder,
+                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+            app = wait_for(lambda: find_application(program_process.pid),
+                           "the program on the accessibility bus")
+            main_window = check_main_window(app)
+            check_param1(app, main_window, x_display)
+            check_param2(app, main_window, x_display)
+        finally:
+            if program_process is not None:
+                program_process.terminate()
+                program_process.wait(BOUND)
+            server.terminate()
+            server.wait(BOUND)
+    if failures:
+        sys.exit(f"{len(failures)} check(s) failed")
+    print("The screen reader hears every control as it is.")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
