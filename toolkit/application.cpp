@@ -33,6 +33,7 @@ TApplication::TApplication(int& argc, char** argv)
     setWindowIcon(QIcon(QPixmap(aquarium_xpm)));
     InstallFontSubstitutes();
     InstallAccessibleInterfaces();
+    installNativeEventFilter(&blockedWindows_);
 }
 
 // The last net, for an exception from code that is not run through RunHandler.

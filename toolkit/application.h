@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QString>
 
+#include "blocked_window_filter.h"
+
 namespace toolkit {
 
 // The application's title: the executable's file name without folder and
@@ -29,6 +31,7 @@ public:
 
 private:
     QString title_;
+    BlockedWindowFilter blockedWindows_;
 };
 
 }  // namespace toolkit

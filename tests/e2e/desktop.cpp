@@ -1,9 +1,13 @@
 #include "desktop.h"
 
 #include <QColor>
+#include <cstdlib>
+#include <cstring>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+
+#include <xcb/xcb.h>
 
 #include "wait_until.h"
 
@@ -161,6 +165,58 @@ void Desktop::Click(Point screen) const {
 void Desktop::ClickClient(WindowId window, Point client) const {
     const Box area = ClientArea(window);
     Click({area.Left + client.X, area.Top + client.Y});
+}
+
+WindowId Desktop::FocusWindow() const {
+    return std::stoul(Run({"xdotool", "getwindowfocus"}));
+}
+
+std::vector<WindowId> Desktop::TopLevels() const {
+    // xwininfo lists the root's children from the top of the stack down, one a line:
+    //      0x20000e "Param1": ("aquarium" "aquarium")  315x233+663+180  +663+180
+    const std::string list = Run({"xwininfo", "-root", "-children"});
+    std::vector<WindowId> windows;
+    static const std::regex child(R"(^\s+(0x[0-9a-fA-F]+) )");
+    std::istringstream lines(list);
+    std::smatch match;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_search(line, match, child))
+            windows.push_back(std::stoul(match[1].str(), nullptr, 16));
+    }
+    return windows;
+}
+
+void Desktop::RaiseAndFocus(WindowId window) const {
+    Run({"xdotool", "windowraise", std::to_string(window), "windowfocus", "--sync",
+         std::to_string(window)});
+}
+
+void Desktop::SendCloseRequest(WindowId window) const {
+    xcb_connection_t* connection = xcb_connect(display_.c_str(), nullptr);
+    const auto atom = [&](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return value;
+    };
+    if (xcb_connection_has_error(connection) == 0) {
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = static_cast<xcb_window_t>(window);
+        request.type = atom("WM_PROTOCOLS");
+        request.data.data32[0] = atom("WM_DELETE_WINDOW");
+        request.data.data32[1] = XCB_CURRENT_TIME;
+        // Checked, so that the server has delivered it before the connection goes.
+        std::free(xcb_request_check(
+            connection,
+            xcb_send_event_checked(connection, 0, request.window, XCB_EVENT_MASK_NO_EVENT,
+                                   reinterpret_cast<const char*>(&request))));
+    }
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    if (failed) throw std::runtime_error("cannot reach the X server at " + display_);
 }
 
 void Desktop::Activate(WindowId window) const {

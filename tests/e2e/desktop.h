@@ -79,6 +79,16 @@ public:
     void CloseWithCloseBox(WindowId window) const;
     void CloseWithKeyboard(WindowId window) const;
 
+    // On a desktop without a window manager, what the X server alone does.
+    // The window with the keyboard focus.
+    WindowId FocusWindow() const;
+    // The top-level windows shown, the topmost first.
+    std::vector<WindowId> TopLevels() const;
+    // Puts the window above the others and gives it the focus, as a program may.
+    void RaiseAndFocus(WindowId window) const;
+    // What a window manager sends for a click on a window's close box.
+    void SendCloseRequest(WindowId window) const;
+
     const std::string& Display() const { return display_; }
 
 private:

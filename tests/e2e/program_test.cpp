@@ -25,7 +25,7 @@ std::vector<std::string> ProgramCommandLine() {
 }  // namespace
 
 void ProgramTest::SetUp() {
-    session_ = std::make_unique<XSession>();
+    session_ = std::make_unique<XSession>(manager_);
     desktop_ = std::make_unique<Desktop>(session_->Display());
     program_ = std::make_unique<ChildProcess>(session_->ProgramCommand(ProgramCommandLine()),
                                               session_->File(QStringLiteral("aquarium.out")),

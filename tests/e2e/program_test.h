@@ -29,6 +29,8 @@ inline constexpr char kMainWindowTitle[] = "Zembrula!!!";
 //     }
 class ProgramTest : public ::testing::Test {
 protected:
+    explicit ProgramTest(WindowManager manager = WindowManager::Openbox) : manager_(manager) {}
+
     void SetUp() override;
     void TearDown() override;
 
@@ -41,6 +43,7 @@ protected:
     WindowId WaitForWindow(const std::string& title);
 
 private:
+    WindowManager manager_;
     std::unique_ptr<XSession> session_;
     std::unique_ptr<Desktop> desktop_;
     std::unique_ptr<ChildProcess> program_;

@@ -27,10 +27,11 @@ QString PrivateSubfolder(const QTemporaryDir& parent, const QString& name) {
     return parent.filePath(name);
 }
 
-XSession::XSession() : folder_(QDir::tempPath() + QStringLiteral("/aquarium-e2e.XXXXXX")) {
+XSession::XSession(WindowManager manager)
+    : folder_(QDir::tempPath() + QStringLiteral("/aquarium-e2e.XXXXXX")) {
     runtimeFolder_ = PrivateSubfolder(folder_, QStringLiteral("runtime"));
     StartServer();
-    StartWindowManager();
+    if (manager == WindowManager::Openbox) StartWindowManager();
 }
 
 XSession::~XSession() {

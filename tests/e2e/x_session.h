@@ -14,13 +14,17 @@ namespace e2e {
 // inside `parent`; throws when it cannot be made.
 QString PrivateSubfolder(const QTemporaryDir& parent, const QString& name);
 
+// Whether a desktop has a window manager: openbox, or none, where windows have no
+// frames and the X server alone decides stacking and focus.
+enum class WindowManager { Openbox, None };
+
 // A private desktop: an Xvfb server on a display number nobody else uses and
 // openbox managing it, so windows get real frames, close boxes and focus.
 // Both are up and ready when the constructor returns, and both are stopped,
 // with their files removed, when the session goes.
 class XSession {
 public:
-    XSession();
+    explicit XSession(WindowManager manager = WindowManager::Openbox);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;

@@ -1,0 +1,94 @@
+#include "blocked_window_filter.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <optional>
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+namespace toolkit {
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    xcb_atom_t atom = XCB_ATOM_NONE;
+    if (reply != nullptr) atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+// Qt goes on to drop the event as ever; the dialog is brought forward after it. A
+// close request carries the time of the user's click on the close box: the focus is
+// given with that time, since the server refuses a change of focus dated before the
+// last one, and the time Qt last saw may be older than the window manager's.
+void PointToTheModalDialog(xcb_window_t window, std::optional<xcb_timestamp_t> requestTime = {}) {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    const QWidget* target = QWidget::find(window);
+    if (target == nullptr || target->window() == dialog || dialog->isAncestorOf(target)) return;
+    QTimer::singleShot(0, dialog, [dialog, requestTime] {
+        dialog->activateWindow();
+        dialog->raise();
+        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!requestTime || x11 == nullptr) return;
+        xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT,
+                            static_cast<xcb_window_t>(dialog->winId()), *requestTime);
+        xcb_flush(x11->connection());
+    });
+}
+
+}  // namespace
+
+// The atoms and the input extension's number are the server's; they are asked for once.
+bool BlockedWindowFilter::KnowsTheServer() {
+    if (protocolsAtom_ != 0) return true;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr) return false;
+    xcb_connection_t* connection = x11->connection();
+    protocolsAtom_ = Atom(connection, "WM_PROTOCOLS");
+    deleteWindowAtom_ = Atom(connection, "WM_DELETE_WINDOW");
+    const xcb_query_extension_reply_t* input = xcb_get_extension_data(connection, &xcb_input_id);
+    if (input != nullptr && input->present) inputExtension_ = input->major_opcode;
+    return true;
+}
+
+bool BlockedWindowFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t" || QApplication::activeModalWidget() == nullptr ||
+        !KnowsTheServer())
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7F) {
+        case XCB_BUTTON_PRESS:
+            PointToTheModalDialog(reinterpret_cast<const xcb_button_press_event_t*>(event)->event);
+            break;
+        case XCB_GE_GENERIC: {
+            // Qt takes the mouse through the input extension where the server has it.
+            const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+            if (generic->extension == inputExtension_ &&
+                generic->event_type == XCB_INPUT_BUTTON_PRESS) {
+                PointToTheModalDialog(
+                    reinterpret_cast<const xcb_input_button_press_event_t*>(event)->event);
+            }
+            break;
+        }
+        case XCB_CLIENT_MESSAGE: {
+            const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
+            if (request->format == 32 && request->type == protocolsAtom_ &&
+                request->data.data32[0] == deleteWindowAtom_)
+                PointToTheModalDialog(request->window, request->data.data32[1]);
+            break;
+        }
+        default:
+            break;
+    }
+    return false;
+}
+
+}  // namespace toolkit
