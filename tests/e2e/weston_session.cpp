@@ -28,11 +28,12 @@ enum class LineKind { Request, Event, Other };
 // libwayland's debug lines, with its time stamp in milliseconds:
 //     [2460737.161] wl_display@1.sync(new id wl_callback@3)     a request received
 //     [2460737.166]  -> wl_callback@3.done(0)                    an event sent
+// The time is padded to seven digits with spaces: "[ 958274.339] ...".
 // Weston's own lines have a time of day, "[09:26:45.407] ...".
 LineKind KindOf(const std::string& line, std::string* request) {
     const std::size_t end = line.find("] ");
     if (line.empty() || line.front() != '[' || end == std::string::npos ||
-        line.find_first_not_of("0123456789.", 1) != end) {
+        line.find_first_not_of(" 0123456789.", 1) != end) {
         return LineKind::Other;
     }
     if (line.compare(end + 2, 3, " ->") == 0) return LineKind::Event;
