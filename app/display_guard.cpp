@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,21 +20,68 @@ QtMessageHandler previousHandler = nullptr;
 QList<KeptMessage> keptMessages;
 bool held = false;
 
-void ReportNoDisplay() {
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fputs("aquarium: no display to show the window on (DISPLAY is not set)\n", stderr);
-    } else {
-        std::fprintf(
-            stderr, "aquarium: cannot open the display \"%s\"\n",
-            display.isEmpty() ? qgetenv("WAYLAND_DISPLAY").constData() : display.constData());
+// The first quoted word of a message that starts with `opening`, if it does.
+QString QuotedAfter(const QString& text, QLatin1String opening) {
+    return text.startsWith(opening) ? text.section(QLatin1Char('"'), 1, 1) : QString();
+}
+
+QString XDisplayFailure(const QString& tried) {
+    if (tried.isEmpty())
+        return QStringLiteral("no display to show the window on (DISPLAY is not set)");
+    return QStringLiteral("cannot open the X display \"%1\"").arg(tried);
+}
+
+QString WaylandFailure() {
+    // The socket libwayland connects to when WAYLAND_DISPLAY does not name one.
+    const QString socket = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+    return QStringLiteral("no Wayland compositor answers at \"%1\"").arg(socket);
+}
+
+// What went wrong, from what Qt said while it tried each platform it was asked
+// for in turn, and from its last, fatal message.
+QString StartFailure(const QString& fatal) {
+    QString available = fatal.section(QLatin1String("platform plugins are: "), 1)
+                            .section(QLatin1Char('\n'), 0, 0)
+                            .trimmed();
+    if (available.endsWith(QLatin1Char('.'))) available.chop(1);
+    QStringList failures;
+    QString xDisplay;
+    for (const KeptMessage& message : keptMessages) {
+        const QString& text = message.Text;
+        const QLatin1String connecting("could not connect to display");
+        if (text.startsWith(connecting)) {
+            xDisplay = text.mid(connecting.size()).trimmed();
+            continue;
+        }
+        const QString missing =
+            QuotedAfter(text, QLatin1String("Could not find the Qt platform plugin"));
+        if (!missing.isEmpty()) {
+            QString failure = QStringLiteral("there is no Qt platform plugin \"%1\"").arg(missing);
+            if (!available.isEmpty()) failure += QStringLiteral(" (available: %1)").arg(available);
+            failures += failure;
+            continue;
+        }
+        const QString failed =
+            QuotedAfter(text, QLatin1String("Could not load the Qt platform plugin"));
+        if (failed == QLatin1String("xcb")) {
+            failures += XDisplayFailure(xDisplay);
+        } else if (failed.startsWith(QLatin1String("wayland"))) {
+            failures += WaylandFailure();
+        } else if (!failed.isEmpty()) {
+            failures += QStringLiteral("the Qt platform plugin \"%1\" could not start").arg(failed);
+        }
     }
-    std::fflush(stderr);
+    failures.removeDuplicates();
+    // A plugin that gives up by itself says why in its own fatal message.
+    if (failures.isEmpty()) failures += fatal.section(QLatin1Char('\n'), 0, 0).trimmed();
+    return failures.join(QStringLiteral("; "));
 }
 
 void KeepBack(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type == QtFatalMsg) {
-        ReportNoDisplay();
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
+                     StartFailure(text).toLocal8Bit().constData());
+        std::fflush(stderr);
         std::_Exit(1);
     }
     keptMessages.append({type, text});
