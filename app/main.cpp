@@ -10,7 +10,13 @@ int main(int argc, char* argv[]) {
     toolkit::SendFramesThroughSocket();
     toolkit::FontConfigurationLoader fontConfiguration;
     DisplayGuard guard;
-    toolkit::TApplication application(argc, argv);
+    // The program takes nothing from its command line, but Qt reads options of its own
+    // there (-platform, -geometry, -reverse, -qwindowtitle...): it gets the program's
+    // name alone. The platform and the scale are chosen through Qt's environment.
+    char unnamed[] = "aquarium";
+    char* qtArguments[] = {argc > 0 ? argv[0] : unnamed, nullptr};
+    int qtArgumentCount = 1;
+    toolkit::TApplication application(qtArgumentCount, qtArguments);
     guard.Release();
     InstallDisplayLossReport();
     fontConfiguration.Wait();
