@@ -1,5 +1,8 @@
 #include "Unit1.h"
 
+#include <QApplication>
+#include <utility>
+
 #include "Unit2.h"
 #include "Unit3.h"
 #include "scene/swim.h"
@@ -42,15 +45,33 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    toolkit::RunHandler([this] {
-        aquarium_->Timer1.SetEnabled(false);
-        Form2->exec();
-    });
+    ShowOptions(Form2);
 }
 
 void TForm1::Button4Click() {
-    toolkit::RunHandler([this] {
-        aquarium_->Timer1.SetEnabled(false);
-        Form3->exec();
-    });
+    ShowOptions(Form3);
+}
+
+// The click that opens a dialog can come in the same batch of window-system events as
+// the one that closes the dialog shown before: it is then delivered while that showing's
+// exec() is still returning, where QDialog refuses to be shown again. Such a click is
+// kept, and acted on as soon as the earlier showing has ended.
+void TForm1::ShowOptions(QDialog* dialog) {
+    if (showingOptions_) {
+        // Nothing modal on screen: the click reached the main window as the user saw it,
+        // enabled. A later click would have met the dialog this one opens, so it is not kept.
+        if (nextOptions_ == nullptr && QApplication::activeModalWidget() == nullptr)
+            nextOptions_ = dialog;
+        return;
+    }
+    showingOptions_ = true;
+    for (QDialog* next = dialog; next != nullptr; next = std::exchange(nextOptions_, nullptr)) {
+        toolkit::RunHandler([this, next] {
+            aquarium_->Timer1.SetEnabled(false);
+            next->exec();
+        });
+        // Closing the main window in the same batch ends the program; nothing more opens.
+        if (!isVisible()) nextOptions_ = nullptr;
+    }
+    showingOptions_ = false;
 }

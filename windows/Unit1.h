@@ -6,6 +6,8 @@
 #include "scene/aquarium.h"
 #include "toolkit/timer_service.h"
 
+class QDialog;
+
 namespace Ui {
 class TForm1;
 }
@@ -30,10 +32,14 @@ public slots:
 private:
     void FormCreate();
     void Timer1Timer();
+    // Stops the swim clock and shows one of the option dialogs modally.
+    void ShowOptions(QDialog* dialog);
 
     std::unique_ptr<Ui::TForm1> ui_;
     toolkit::QtTimerService qtTimers_;
     std::unique_ptr<scene::Aquarium> aquarium_;
+    bool showingOptions_ = false;     // an option dialog's exec() has not returned yet
+    QDialog* nextOptions_ = nullptr;  // clicked for while the last showing was ending
 };
 
 extern TForm1* Form1;
