@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "desktop.h"
+
+struct _XDisplay;
+
+namespace e2e {
+
+// The test's own connection to an X display, for what the X tools are too slow
+// for: input through the XTest extension sent the moment the test decides on it,
+// with no process started per action, and the map and unmap events of chosen
+// windows counted as the server sends them, so that not one showing of a window
+// goes unseen however quickly it is hidden again.
+class XClient {
+public:
+    explicit XClient(const std::string& display);
+    ~XClient();
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    // Pointer and keys; each call is sent to the server at once.
+    void Click(Point screen, unsigned button = 1);
+    void MoveTo(Point screen);
+    // A key by its X name ("Return", "Tab", "F4"), with modifiers held ("alt", "shift",
+    // "ctrl"); `repeats` presses in a row, as autorepeat sends them while it is held.
+    void Key(const std::string& name, const std::string& modifiers = {}, int repeats = 1);
+
+    // How often a top-level window of that title has come on screen (it and the
+    // window manager's frame around it mapped) and gone from it, since the client
+    // was made. Qt makes a new X window for each showing of a dialog, so windows
+    // are followed from their creation on.
+    int Showings(const std::string& title);
+    int Hidings(const std::string& title);
+    // Waits until the count reaches `count`; false if it has not after `bound`.
+    bool WaitForShowings(const std::string& title, int count, std::chrono::milliseconds bound);
+    bool WaitForHidings(const std::string& title, int count, std::chrono::milliseconds bound);
+
+private:
+    struct Counts {
+        int Showings = 0;
+        int Hidings = 0;
+    };
+    struct Followed {
+        std::string Title;
+        bool Mapped = false;
+        unsigned long Frame = 0;  // the window manager's frame it is in, if any
+        bool OnScreen = false;
+        bool Destroyed = false;
+        unsigned long ReadAt = 0;  // the request that read its state; older events are in it
+    };
+
+    void Follow(unsigned long window);
+    void ReadTitle(unsigned long window);
+    bool FrameMapped(const Followed& window) const;
+    void Update(unsigned long window);
+    void ReadEvents();
+    bool WaitFor(const std::string& title, int count, int Counts::*which,
+                 std::chrono::milliseconds bound);
+
+    _XDisplay* display_ = nullptr;
+    unsigned long root_ = 0;
+    std::map<unsigned long, Followed> windows_;
+    std::map<std::string, Counts> counts_;
+};
+
+}  // namespace e2e
