@@ -1,9 +1,10 @@
 // When its display goes away under the running program, the X server or the
 // Wayland compositor killed as in a crash, the program ends at once with status 1
-// and one line of its own that names the display.
+// and one line of its own that names the display, whatever state it is in.
 
 #include <QString>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,9 @@
 
 #include "child_process.h"
 #include "desktop.h"
+#include "program_states.h"
 #include "program_test.h"
+#include "session_bus.h"
 #include "weston_session.h"
 #include "x_session.h"
 
@@ -25,32 +28,46 @@ void ExpectEndsWithTheLine(ChildProcess& program, const std::string& line) {
     ASSERT_TRUE(status.has_value()) << "the program still runs without its display";
     EXPECT_TRUE(status->Exited) << status->Describe();
     EXPECT_EQ(status->Code, 1) << status->Describe();
+    // Nothing more: under the sanitizers, no report either.
     EXPECT_EQ(program.Errors(), line);
 }
 
-TEST(DisplayLoss, WhenTheXServerGoesAwayTheProgramEndsWithOneLine) {
-    XSession session;
-    const Desktop desktop(session.Display());
-    ChildProcess program(session.ProgramCommand({AQUARIUM_PROGRAM}),
-                         session.File(QStringLiteral("aquarium.out")),
-                         session.File(QStringLiteral("aquarium.err")));
-    desktop.WaitForPaint(desktop.WaitForWindow(kMainWindowTitle));
-    session.KillServer();
-    ExpectEndsWithTheLine(program,
-                          "aquarium: the X display \"" + session.Display() + "\" went away\n");
+class WhenTheXServerGoesAway : public ProgramTest,
+                               public ::testing::WithParamInterface<ProgramState> {};
+
+TEST_P(WhenTheXServerGoesAway, TheProgramEndsWithOneLine) {
+    ASSERT_NO_FATAL_FAILURE(Reach(GetParam()));
+    Session().KillServer();
+    ExpectEndsWithTheLine(Program(),
+                          "aquarium: the X display \"" + Session().Display() + "\" went away\n");
 }
 
-TEST(DisplayLoss, WhenTheWaylandCompositorGoesAwayTheProgramEndsWithOneLine) {
+INSTANTIATE_TEST_SUITE_P(DisplayLoss, WhenTheXServerGoesAway, ::testing::ValuesIn(kProgramStates),
+                         [](const auto& info) { return NameOf(info.param); });
+
+class WhenTheWaylandCompositorGoesAway : public ::testing::TestWithParam<ProgramState> {};
+
+// With no input devices on the compositor, the buttons are pressed as a screen
+// reader presses them, through the AT-SPI bus of a private session bus.
+TEST_P(WhenTheWaylandCompositorGoesAway, TheProgramEndsWithOneLine) {
     WestonSession weston;
-    ChildProcess program(weston.ProgramCommand({AQUARIUM_PROGRAM}),
-                         weston.File(QStringLiteral("aquarium.out")),
+    const SessionBus bus(weston.RuntimeFolder(), weston.File(QStringLiteral("bus")));
+    Command command = weston.ProgramCommand({AQUARIUM_PROGRAM});
+    for (const auto& [name, value] : bus.Environment()) command.Environment[name] = value;
+    command.Environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
+    ChildProcess program(command, weston.File(QStringLiteral("aquarium.out")),
                          weston.File(QStringLiteral("aquarium.err")));
     ASSERT_TRUE(weston.WaitForRequest(".set_title(\"Zembrula!!!\")", Desktop::kWindowBound))
         << weston.Logs();
+    ASSERT_NO_FATAL_FAILURE(ReachOnWayland(weston, bus, GetParam()));
     weston.Kill();
     ExpectEndsWithTheLine(
         program, "aquarium: the Wayland compositor \"" + weston.SocketName() + "\" went away\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(DisplayLoss, WhenTheWaylandCompositorGoesAway,
+                         ::testing::ValuesIn(kProgramStates),
+                         [](const auto& info) { return NameOf(info.param); });
 
 }  // namespace
 }  // namespace e2e

@@ -1,5 +1,6 @@
 #include "program_test.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <iostream>
@@ -50,6 +51,35 @@ WindowId ProgramTest::WaitForWindow(const std::string& title) {
     }
     if (!window) throw std::runtime_error("no window \"" + title + "\" was shown");
     return *window;
+}
+
+void ProgramTest::Reach(ProgramState state) {
+    constexpr Point kStart{613, 28};
+    constexpr Point kSetParam1{613, 124};
+    constexpr Point kSetParam2{613, 172};
+    switch (state) {
+        case ProgramState::Stopped:
+            break;
+        case ProgramState::Swimming: {
+            // The fish's rows of the water change once a tick has moved it.
+            const auto fishRows = [&] {
+                return desktop_->ClientShot(mainWindow_).copy(0, 184, 569, 57);
+            };
+            const QImage still = fishRows();
+            desktop_->ClickClient(mainWindow_, kStart);
+            ASSERT_TRUE(WaitUntil([&] { return fishRows() != still; }, std::chrono::seconds(30)))
+                << "the fish did not swim after Start";
+            break;
+        }
+        case ProgramState::Param1Open:
+            desktop_->ClickClient(mainWindow_, kSetParam1);
+            desktop_->WaitForPaint(WaitForWindow("Param1"));
+            break;
+        case ProgramState::Param2Open:
+            desktop_->ClickClient(mainWindow_, kSetParam2);
+            desktop_->WaitForPaint(WaitForWindow("Param2"));
+            break;
+    }
 }
 
 void ProgramTest::TearDown() {

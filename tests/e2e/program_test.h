@@ -7,6 +7,7 @@
 
 #include "child_process.h"
 #include "desktop.h"
+#include "program_states.h"
 #include "x_session.h"
 
 namespace e2e {
@@ -37,10 +38,15 @@ protected:
     const Desktop& Screen() const { return *desktop_; }
     ChildProcess& Program() { return *program_; }
     WindowId MainWindow() const { return mainWindow_; }
+    XSession& Session() { return *session_; }
 
     // Waits for the program to show a window of that title; throws when the
     // program ends first or the window does not come within Desktop::kWindowBound.
     WindowId WaitForWindow(const std::string& title);
+
+    // Brings the program from its start into `state` with clicks, and waits until
+    // it is there; fails the test if it does not get there.
+    void Reach(ProgramState state);
 
 private:
     WindowManager manager_;
