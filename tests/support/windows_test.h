@@ -17,10 +17,14 @@
 // Clock::Real and gets the main window's own timer service.
 //
 //     class Param2Dialog : public WindowsTest {};
-//     TEST_F(Param2Dialog, OkApplies) {
-//         const int result = RunModal(Form3(), [&] { Click(MainButton(4)); }, [&] {...});
-//         timers.Fire();                      // one tick of the swim clock
+//     TEST_F(Param2Dialog, OpeningStopsTheFish) {
+//         QTest::mouseClick(MainButton(1), Qt::LeftButton);   // "Start"
+//         timers.Fire();                                      // one tick of the swim clock
 //         EXPECT_EQ(Scene().Shape1.Left(), 222);
+//         const int result = RunModal(
+//             Form3(), [&] { QTest::mouseClick(MainButton(4), Qt::LeftButton); },
+//             [&] { EXPECT_FALSE(timers.running); });
+//         EXPECT_EQ(result, kLeftOpen);
 //     }
 //
 //     class RealClock : public WindowsTest {
