@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QRect>
+#include <algorithm>
 
 namespace toolkit {
 namespace {
@@ -23,36 +24,49 @@ QImage Draw(const scene::Figure& figure, QColor brush) {
 
 }  // namespace
 
-const QImage* FigureSprites::Find(scene::TShapeType shape, int width, int height, int outline,
-                                  QRgb brush) const {
-    for (const Entry& e : entries_) {
+FigureSprites::Entry* FigureSprites::Find(scene::TShapeType shape, int width, int height,
+                                          int outline, QRgb brush) {
+    for (Entry& e : entries_) {
         if (e.Shape == shape && e.Width == width && e.Height == height && e.Outline == outline &&
             e.Brush == brush)
-            return &e.Image;
+            return &e;
     }
     return nullptr;
 }
 
-const QImage& FigureSprites::Add(const scene::Figure& figure, QColor brush) {
+void FigureSprites::Add(scene::TShapeType shape, int width, int height, int outline, QRgb brush) {
     if (entries_.size() >= kMostSprites) entries_.clear();
-    entries_.push_back({figure.Shape, figure.Width, figure.Height, figure.Outline, brush.rgba(),
-                        Draw(figure, brush)});
-    return entries_.back().Image;
+    entries_.push_back({shape, width, height, outline, brush, QImage()});
 }
 
-const QImage& FigureSprites::Sprite(const scene::Figure& figure, QColor brush) {
-    const QImage* kept =
-        Find(figure.Shape, figure.Width, figure.Height, figure.Outline, brush.rgba());
-    return kept != nullptr ? *kept : Add(figure, brush);
+std::size_t FigureSprites::Count() const {
+    return static_cast<std::size_t>(std::count_if(
+        entries_.begin(), entries_.end(), [](const Entry& e) { return !e.Image.isNull(); }));
 }
 
-const QImage& FigureSprites::Sprite(scene::TShapeType shape, int width, int height, int outline,
+const QImage* FigureSprites::Sprite(const scene::Figure& figure, QColor brush) {
+    Entry* kept = Find(figure.Shape, figure.Width, figure.Height, figure.Outline, brush.rgba());
+    if (kept == nullptr) {
+        Add(figure.Shape, figure.Width, figure.Height, figure.Outline, brush.rgba());
+        return nullptr;
+    }
+    if (kept->Image.isNull()) kept->Image = Draw(figure, brush);
+    return &kept->Image;
+}
+
+const QImage* FigureSprites::Sprite(scene::TShapeType shape, int width, int height, int outline,
                                     QColor brush) {
-    const QImage* kept = Find(shape, width, height, outline, brush.rgba());
-    if (kept != nullptr) return *kept;
-    return Add(
-        {shape, width, height, scene::RasterizeFigure(shape, width, height, outline), outline},
-        brush);
+    Entry* kept = Find(shape, width, height, outline, brush.rgba());
+    if (kept == nullptr) {
+        Add(shape, width, height, outline, brush.rgba());
+        return nullptr;
+    }
+    if (kept->Image.isNull()) {
+        kept->Image = Draw(
+            {shape, width, height, scene::RasterizeFigure(shape, width, height, outline), outline},
+            brush);
+    }
+    return &kept->Image;
 }
 
 }  // namespace toolkit

@@ -8,19 +8,23 @@
 
 namespace toolkit {
 
-// Figures drawn once into images with a clear background and then copied. Copying a
+// Figures drawn into images with a clear background and then copied. Copying a
 // figure blends a few rows of pixels; drawing it again costs a call for every band,
-// and the fish's four figures alone have two hundred. Keep one for as long as the
-// widget that paints with it lives.
+// and the fish's four figures alone have two hundred. A figure gets its image the
+// second time it is drawn: most of a scene's figures are drawn once, when the
+// window is first shown, and an image of each would be memory kept for nothing.
+// Keep one for as long as the widget that paints with it lives.
 class FigureSprites {
 public:
-    // The figure in `brush` with its black outline, one image pixel to a band's pixel;
-    // the reference holds until the next call.
-    const QImage& Sprite(const scene::Figure& figure, QColor brush);
-    // The same for a figure given by its shape, box and pen, rasterized only when it is
-    // not kept yet: a figure in device pixels is made on the first paint that needs it.
-    const QImage& Sprite(scene::TShapeType shape, int width, int height, int outline, QColor brush);
-    std::size_t Count() const { return entries_.size(); }
+    // The figure in `brush` with its black outline, one image pixel to a band's pixel,
+    // or null the first time it is asked for: then draw it band by band. The image
+    // holds until the next call.
+    const QImage* Sprite(const scene::Figure& figure, QColor brush);
+    // The same for a figure given by its shape, box and pen, rasterized only when its
+    // image is made: a figure in device pixels is made on the paint that needs it.
+    const QImage* Sprite(scene::TShapeType shape, int width, int height, int outline, QColor brush);
+    // How many figures have an image.
+    std::size_t Count() const;
 
 private:
     struct Entry {
@@ -29,11 +33,10 @@ private:
         int Height;
         int Outline;
         QRgb Brush;
-        QImage Image;
+        QImage Image;  // null while the figure has been drawn only once
     };
-    const QImage* Find(scene::TShapeType shape, int width, int height, int outline,
-                       QRgb brush) const;
-    const QImage& Add(const scene::Figure& figure, QColor brush);
+    Entry* Find(scene::TShapeType shape, int width, int height, int outline, QRgb brush);
+    void Add(scene::TShapeType shape, int width, int height, int outline, QRgb brush);
 
     // A scene has a handful of figures and the options change only their colours:
     // a short list searched in order is all it takes.

@@ -92,17 +92,19 @@ void QtCanvas::DrawDeviceFigure(const scene::Figure& figure, const scene::Rect& 
     const int pen = DevicePen();
     painter_.save();
     painter_.setWorldTransform(toDevice_.inverted() * painter_.worldTransform());
-    if (sprites_ == nullptr || figure.Bands.size() < kFewestBandsForSprite) {
+    const QImage* sprite =
+        sprites_ != nullptr && figure.Bands.size() >= kFewestBandsForSprite
+            ? sprites_->Sprite(figure.Shape, device.width(), device.height(), pen, brush)
+            : nullptr;
+    if (sprite != nullptr) {
+        painter_.drawImage(part.topLeft(), *sprite, part.translated(-device.topLeft()));
+    } else {
         const auto bands =
             scene::RasterizeFigure(figure.Shape, device.width(), device.height(), pen);
         for (const scene::FigureBand& band : bands) {
             const QRect r = ToQRect(band.Box).translated(device.topLeft()) & part;
             if (!r.isEmpty()) painter_.fillRect(r, band.Outline ? QColor(Qt::black) : brush);
         }
-    } else {
-        const QImage& sprite =
-            sprites_->Sprite(figure.Shape, device.width(), device.height(), pen, brush);
-        painter_.drawImage(part.topLeft(), sprite, part.translated(-device.topLeft()));
     }
     painter_.restore();
 }
@@ -113,18 +115,18 @@ void QtCanvas::DrawFigure(const scene::Figure& figure, int x, int y, scene::TCol
         if (!Clipped(box).IsEmpty()) DrawDeviceFigure(figure, box, ToQColor(brush, palette_));
         return;
     }
-    if (sprites_ == nullptr || figure.Bands.size() < kFewestBandsForSprite) {
-        scene::Canvas::DrawFigure(figure, x, y, brush);
-        return;
-    }
     const scene::Rect part = Clipped(box);
     if (part.IsEmpty()) return;
-    const QImage& sprite = sprites_->Sprite(figure, ToQColor(brush, palette_));
-    if (part == box) {
-        painter_.drawImage(QPoint(x, y), sprite);
-        return;
+    const QImage* sprite = sprites_ != nullptr && figure.Bands.size() >= kFewestBandsForSprite
+                               ? sprites_->Sprite(figure, ToQColor(brush, palette_))
+                               : nullptr;
+    if (sprite == nullptr) {
+        scene::Canvas::DrawFigure(figure, x, y, brush);
+    } else if (part == box) {
+        painter_.drawImage(QPoint(x, y), *sprite);
+    } else {
+        painter_.drawImage(QPoint(part.Left, part.Top), *sprite, ToQRect(part.Translated(-x, -y)));
     }
-    painter_.drawImage(QPoint(part.Left, part.Top), sprite, ToQRect(part.Translated(-x, -y)));
 }
 
 void QtCanvas::DrawText(int x, int y, std::string_view caption, const scene::TFont& font) {

@@ -25,7 +25,8 @@ QRect ToQRect(const scene::Rect& r);
 // as at 96 dpi, so that ellipses are as sharp as the text beside them.
 class QtCanvas final : public scene::Canvas {
 public:
-    // Figures are copied from `sprites` when given, else drawn band by band.
+    // Figures are copied from `sprites` when given and the figure has been drawn
+    // before, else drawn band by band.
     QtCanvas(QPainter& painter, const QPalette& palette, FigureSprites* sprites = nullptr);
 
     void SetClip(const scene::Rect& clip) override;

@@ -43,7 +43,9 @@ void PrintTo(const SpriteCase& c, std::ostream* os) {
 }
 
 // The figure drawn by a canvas with sprites must be the one drawn band by band, in
-// whatever colour, under whatever clip, at any device pixel ratio.
+// whatever colour, under whatever clip, at any device pixel ratio: the first time,
+// when the canvas draws it band by band itself, and every time after, when it copies
+// the figure's image.
 class FigureSprites : public testing::TestWithParam<SpriteCase> {};
 
 TEST_P(FigureSprites, CopyTheFigureThatBandsDraw) {
@@ -54,22 +56,38 @@ TEST_P(FigureSprites, CopyTheFigureThatBandsDraw) {
     toolkit::FigureSprites sprites;
     for (const scene::TColor brush : {scene::clYellow, scene::clRed}) {
         QImage expected = Blank(c.Ratio);
-        QImage actual = Blank(c.Ratio);
         {
             QPainter painter(&expected);
             toolkit::QtCanvas canvas(painter, palette);
             if (c.Clip) canvas.SetClip(*c.Clip);
             canvas.DrawFigure(figure, kFigureX, kFigureY, brush);
         }
-        {
+        for (const char* time : {"first", "second", "third"}) {
+            QImage actual = Blank(c.Ratio);
             QPainter painter(&actual);
             toolkit::QtCanvas canvas(painter, palette, &sprites);
             if (c.Clip) canvas.SetClip(*c.Clip);
             canvas.DrawFigure(figure, kFigureX, kFigureY, brush);
+            painter.end();
+            EXPECT_EQ(actual, expected) << "brush " << std::hex << brush << ", " << time;
         }
-        EXPECT_EQ(actual, expected) << "brush " << std::hex << brush;
     }
     EXPECT_EQ(sprites.Count(), c.Copied ? 2u : 0u);
+}
+
+// Most figures are drawn once: they keep no image.
+TEST(FigureSpritesOnce, KeepNoImageForAFigureDrawnOnce) {
+    const scene::Figure figure{scene::stEllipse, 89, 41,
+                               scene::RasterizeFigure(scene::stEllipse, 89, 41)};
+    toolkit::FigureSprites sprites;
+    QImage image = Blank(1);
+    QPainter painter(&image);
+    toolkit::QtCanvas canvas(painter, QPalette(), &sprites);
+    canvas.DrawFigure(figure, kFigureX, kFigureY, scene::clYellow);
+    canvas.DrawFigure(figure, kFigureX, kFigureY, scene::clRed);
+    EXPECT_EQ(sprites.Count(), 0u);
+    canvas.DrawFigure(figure, kFigureX + 10, kFigureY, scene::clYellow);
+    EXPECT_EQ(sprites.Count(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
