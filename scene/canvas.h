@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ public:
     virtual ~Canvas() = default;
     // Replaces the clip; nothing outside it may change until the next call.
     virtual void SetClip(const Rect& clip) = 0;
+    // Until the next SetClip, everything under the clip is this one colour, or of
+    // no one colour. Over one colour a canvas may put a figure down as an opaque
+    // picture of the figure on that colour, which costs less than laying it over.
+    virtual void SetPlainBeneath(std::optional<TColor> /*color*/) {}
     virtual void FillRect(const Rect& box, TColor color) = 0;
     // A shape's figure with its box's corner at (x, y): outline bands in black, the
     // others in `brush`. The same few figures come back paint after paint, so a

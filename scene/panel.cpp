@@ -61,13 +61,25 @@ void TPanel::Paint(Canvas& canvas, const Rect& area) const {
     if (dirty.IsEmpty()) return;
     canvas.SetClip(dirty);
     PaintBackground(canvas);
-    for (const TElement* element : elements_) {
-        if (!element->Visible()) continue;
-        const Rect clip = dirty.Intersected(element->BoundsRect());
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        const TElement& element = *elements_[i];
+        if (!element.Visible()) continue;
+        const Rect clip = dirty.Intersected(element.BoundsRect());
         if (clip.IsEmpty()) continue;
         canvas.SetClip(clip);
-        element->Paint(canvas);
+        if (OnlyWaterBeneath(clip, i)) canvas.SetPlainBeneath(color_);
+        element.Paint(canvas);
     }
+}
+
+// Inside the frame and under no element drawn before.
+bool TPanel::OnlyWaterBeneath(const Rect& clip, std::size_t index) const {
+    const Rect water{1, 1, box_.Width - 2, box_.Height - 2};
+    if (clip.Intersected(water) != clip) return false;
+    for (std::size_t i = 0; i < index; ++i) {
+        if (elements_[i]->Visible() && elements_[i]->BoundsRect().Intersects(clip)) return false;
+    }
+    return true;
 }
 
 }  // namespace scene

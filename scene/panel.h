@@ -80,6 +80,8 @@ public:
 
 private:
     void PaintBackground(Canvas& canvas) const;
+    // Whether only the water lies under `clip` when the element at `index` is drawn.
+    bool OnlyWaterBeneath(const Rect& clip, std::size_t index) const;
     void SendHeldMarks() const;
 
     Rect box_{0, 0, 185, 41};

@@ -11,9 +11,13 @@ namespace {
 // that the colours are changing all the time and the list starts again.
 constexpr std::size_t kMostSprites = 64;
 
-QImage Draw(const scene::Figure& figure, QColor brush) {
-    QImage image(figure.Width, figure.Height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+// On a colour of its own the image is opaque, and Qt copies it row by row instead
+// of blending it.
+QImage Draw(const scene::Figure& figure, QColor brush, QColor beneath) {
+    const bool opaque = beneath.alpha() == 255;
+    QImage image(figure.Width, figure.Height,
+                 opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    image.fill(beneath);
     QPainter painter(&image);
     for (const scene::FigureBand& band : figure.Bands) {
         const scene::Rect& b = band.Box;
@@ -24,19 +28,16 @@ QImage Draw(const scene::Figure& figure, QColor brush) {
 
 }  // namespace
 
-FigureSprites::Entry* FigureSprites::Find(scene::TShapeType shape, int width, int height,
-                                          int outline, QRgb brush) {
+FigureSprites::Entry* FigureSprites::Find(const Key& key) {
     for (Entry& e : entries_) {
-        if (e.Shape == shape && e.Width == width && e.Height == height && e.Outline == outline &&
-            e.Brush == brush)
-            return &e;
+        if (e.Of == key) return &e;
     }
     return nullptr;
 }
 
-void FigureSprites::Add(scene::TShapeType shape, int width, int height, int outline, QRgb brush) {
+void FigureSprites::Add(const Key& key) {
     if (entries_.size() >= kMostSprites) entries_.clear();
-    entries_.push_back({shape, width, height, outline, brush, QImage()});
+    entries_.push_back({key, QImage()});
 }
 
 std::size_t FigureSprites::Count() const {
@@ -44,27 +45,30 @@ std::size_t FigureSprites::Count() const {
         entries_.begin(), entries_.end(), [](const Entry& e) { return !e.Image.isNull(); }));
 }
 
-const QImage* FigureSprites::Sprite(const scene::Figure& figure, QColor brush) {
-    Entry* kept = Find(figure.Shape, figure.Width, figure.Height, figure.Outline, brush.rgba());
+const QImage* FigureSprites::Sprite(const scene::Figure& figure, QColor brush, QColor beneath) {
+    const Key key{figure.Shape,   figure.Width, figure.Height,
+                  figure.Outline, brush.rgba(), beneath.rgba()};
+    Entry* kept = Find(key);
     if (kept == nullptr) {
-        Add(figure.Shape, figure.Width, figure.Height, figure.Outline, brush.rgba());
+        Add(key);
         return nullptr;
     }
-    if (kept->Image.isNull()) kept->Image = Draw(figure, brush);
+    if (kept->Image.isNull()) kept->Image = Draw(figure, brush, beneath);
     return &kept->Image;
 }
 
 const QImage* FigureSprites::Sprite(scene::TShapeType shape, int width, int height, int outline,
-                                    QColor brush) {
-    Entry* kept = Find(shape, width, height, outline, brush.rgba());
+                                    QColor brush, QColor beneath) {
+    const Key key{shape, width, height, outline, brush.rgba(), beneath.rgba()};
+    Entry* kept = Find(key);
     if (kept == nullptr) {
-        Add(shape, width, height, outline, brush.rgba());
+        Add(key);
         return nullptr;
     }
     if (kept->Image.isNull()) {
         kept->Image = Draw(
             {shape, width, height, scene::RasterizeFigure(shape, width, height, outline), outline},
-            brush);
+            brush, beneath);
     }
     return &kept->Image;
 }

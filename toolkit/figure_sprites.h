@@ -17,26 +17,33 @@ namespace toolkit {
 class FigureSprites {
 public:
     // The figure in `brush` with its black outline, one image pixel to a band's pixel,
-    // or null the first time it is asked for: then draw it band by band. The image
-    // holds until the next call.
-    const QImage* Sprite(const scene::Figure& figure, QColor brush);
+    // on a clear background or on `beneath`; or null the first time it is asked
+    // for: then draw it band by band. The image holds until the next call.
+    const QImage* Sprite(const scene::Figure& figure, QColor brush,
+                         QColor beneath = Qt::transparent);
     // The same for a figure given by its shape, box and pen, rasterized only when its
     // image is made: a figure in device pixels is made on the paint that needs it.
-    const QImage* Sprite(scene::TShapeType shape, int width, int height, int outline, QColor brush);
+    const QImage* Sprite(scene::TShapeType shape, int width, int height, int outline, QColor brush,
+                         QColor beneath = Qt::transparent);
     // How many figures have an image.
     std::size_t Count() const;
 
 private:
-    struct Entry {
+    struct Key {
         scene::TShapeType Shape;
         int Width;
         int Height;
         int Outline;
         QRgb Brush;
+        QRgb Beneath;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct Entry {
+        Key Of;
         QImage Image;  // null while the figure has been drawn only once
     };
-    Entry* Find(scene::TShapeType shape, int width, int height, int outline, QRgb brush);
-    void Add(scene::TShapeType shape, int width, int height, int outline, QRgb brush);
+    Entry* Find(const Key& key);
+    void Add(const Key& key);
 
     // A scene has a handful of figures and the options change only their colours:
     // a short list searched in order is all it takes.

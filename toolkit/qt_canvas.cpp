@@ -44,6 +44,11 @@ QtCanvas::QtCanvas(QPainter& painter, const QPalette& palette, FigureSprites* sp
 // left to the painter to clip.
 void QtCanvas::SetClip(const scene::Rect& clip) {
     clip_ = clip;
+    beneath_ = Qt::transparent;
+}
+
+void QtCanvas::SetPlainBeneath(std::optional<scene::TColor> color) {
+    beneath_ = color ? ToQColor(*color, palette_) : QColor(Qt::transparent);
 }
 
 scene::Rect QtCanvas::Clipped(const scene::Rect& box) const {
@@ -94,7 +99,7 @@ void QtCanvas::DrawDeviceFigure(const scene::Figure& figure, const scene::Rect& 
     painter_.setWorldTransform(toDevice_.inverted() * painter_.worldTransform());
     const QImage* sprite =
         sprites_ != nullptr && figure.Bands.size() >= kFewestBandsForSprite
-            ? sprites_->Sprite(figure.Shape, device.width(), device.height(), pen, brush)
+            ? sprites_->Sprite(figure.Shape, device.width(), device.height(), pen, brush, beneath_)
             : nullptr;
     if (sprite != nullptr) {
         painter_.drawImage(part.topLeft(), *sprite, part.translated(-device.topLeft()));
@@ -118,7 +123,7 @@ void QtCanvas::DrawFigure(const scene::Figure& figure, int x, int y, scene::TCol
     const scene::Rect part = Clipped(box);
     if (part.IsEmpty()) return;
     const QImage* sprite = sprites_ != nullptr && figure.Bands.size() >= kFewestBandsForSprite
-                               ? sprites_->Sprite(figure, ToQColor(brush, palette_))
+                               ? sprites_->Sprite(figure, ToQColor(brush, palette_), beneath_)
                                : nullptr;
     if (sprite == nullptr) {
         scene::Canvas::DrawFigure(figure, x, y, brush);

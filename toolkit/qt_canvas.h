@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPalette>
 #include <QRect>
 #include <QTransform>
@@ -7,7 +8,6 @@
 
 #include "scene/canvas.h"
 
-class QColor;
 class QPainter;
 
 namespace toolkit {
@@ -30,6 +30,7 @@ public:
     QtCanvas(QPainter& painter, const QPalette& palette, FigureSprites* sprites = nullptr);
 
     void SetClip(const scene::Rect& clip) override;
+    void SetPlainBeneath(std::optional<scene::TColor> color) override;
     void FillRect(const scene::Rect& box, scene::TColor color) override;
     void DrawFigure(const scene::Figure& figure, int x, int y, scene::TColor brush) override;
     void DrawText(int x, int y, std::string_view caption, const scene::TFont& font) override;
@@ -50,6 +51,7 @@ private:
     const QPalette& palette_;
     FigureSprites* sprites_;
     std::optional<scene::Rect> clip_;
+    QColor beneath_ = Qt::transparent;  // transparent: no one colour under the clip
     QTransform toDevice_;
     bool scaled_;
 };

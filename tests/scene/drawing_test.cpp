@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "raster_canvas.h"
+#include "scene/aquarium.h"
 #include "scene/element.h"
 #include "scene/panel.h"
+#include "scene/swim.h"
+#include "tests/support/manual_timer_service.h"
 #include "tests/support/recording_sink.h"
 
 namespace {
@@ -236,6 +239,45 @@ TEST(WaterColour, ChangingItRedrawsTheWaterAndLeavesEveryElementAsItWas) {
         }
     }
     EXPECT_GT(water, 0);
+}
+
+// The panel tells the canvas that only the water lies under an element where that
+// is so: inside the frame and under no element drawn before. The test canvas checks
+// every such claim against its pixels.
+TEST(PlainBeneath, IsClaimedExactlyWhereOnlyTheWaterLies) {
+    SmallScene s;
+    // "under" is drawn first and "chest" meets nothing drawn before it; "over" lies
+    // over "under", and the label over the chest.
+    RasterCanvas full = RenderPanel(s.panel);
+    EXPECT_EQ(full.PlainClaims(), 2);
+    EXPECT_EQ(full.FalsePlainClaims(), 0);
+
+    // Where the area keeps "over" clear of "under", only the water lies beneath it.
+    RasterCanvas part = RenderPanel(s.panel);
+    s.panel.Paint(part, {70, 5, 35, 25});
+    EXPECT_EQ(part.PlainClaims(), 2 + 1);
+    EXPECT_EQ(part.FalsePlainClaims(), 0);
+
+    // On the frame the background is not one colour.
+    s.under.SetLeft(0);
+    EXPECT_EQ(RenderPanel(s.panel).PlainClaims(), 1);
+    s.under.SetLeft(1);
+    EXPECT_EQ(RenderPanel(s.panel).PlainClaims(), 2);
+}
+
+// However the elements move over one another and the frame, no claim is false.
+TEST(PlainBeneath, IsNeverClaimedFalselyAsTheFishSwims) {
+    ManualTimerService timers;
+    Aquarium aquarium{timers};
+    aquarium.FormCreate();
+    int claims = 0;
+    for (int tick = 0; tick < 2 * 71; ++tick) {
+        SwimTick(aquarium);
+        const RasterCanvas canvas = RenderPanel(aquarium.Panel1);
+        ASSERT_EQ(canvas.FalsePlainClaims(), 0) << "tick " << tick;
+        claims += canvas.PlainClaims();
+    }
+    EXPECT_GT(claims, 2 * 71);
 }
 
 // Paints an area onto an untouched canvas: nothing outside the area may change.

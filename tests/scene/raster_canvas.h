@@ -11,7 +11,9 @@
 // A pixel buffer standing in for the screen. It covers `area` in panel coordinates,
 // which may reach beyond the panel so that anything drawn outside it shows; pixels
 // start as kUntouched. It honours the clip as a real canvas does and counts pixel
-// writes that fall outside the buffer. System colours are kept as they are.
+// writes that fall outside the buffer. System colours are kept as they are. It
+// checks every claim of one colour under the clip against its pixels, and counts
+// the claims and those that are false.
 class RasterCanvas final : public scene::Canvas {
 public:
     // No scene colour: the top byte of a plain colour is always 0.
@@ -21,6 +23,20 @@ public:
         : area_(area), pixels_(static_cast<std::size_t>(area.Area()), kUntouched) {}
 
     void SetClip(const scene::Rect& clip) override { clip_ = clip; }
+
+    void SetPlainBeneath(std::optional<scene::TColor> color) override {
+        if (!color) return;
+        ++plainClaims_;
+        const scene::Rect under = clip_ ? clip_->Intersected(area_) : area_;
+        for (int y = under.Top; y < under.Bottom(); ++y) {
+            for (int x = under.Left; x < under.Right(); ++x) {
+                if (At(x, y) != *color) {
+                    ++falsePlainClaims_;
+                    return;
+                }
+            }
+        }
+    }
 
     void FillRect(const scene::Rect& box, scene::TColor color) override {
         const scene::Rect target = clip_ ? box.Intersected(*clip_) : box;
@@ -41,6 +57,8 @@ public:
     const scene::Rect& Area() const { return area_; }
     scene::TColor At(int x, int y) const { return pixels_[Index(x, y)]; }
     long long StrayWrites() const { return strays_; }
+    int PlainClaims() const { return plainClaims_; }
+    int FalsePlainClaims() const { return falsePlainClaims_; }
 
     struct Text {
         int X, Y;
@@ -70,6 +88,8 @@ private:
     std::vector<scene::TColor> pixels_;
     std::optional<scene::Rect> clip_;
     long long strays_ = 0;
+    int plainClaims_ = 0;
+    int falsePlainClaims_ = 0;
     std::vector<Text> texts_;
 };
 

@@ -42,10 +42,14 @@ void PrintTo(const SpriteCase& c, std::ostream* os) {
     *os << c.Name;
 }
 
+// The background of Blank() as a scene colour (0x00BBGGRR).
+constexpr scene::TColor kBackgroundColour = 0x996633;
+
 // The figure drawn by a canvas with sprites must be the one drawn band by band, in
-// whatever colour, under whatever clip, at any device pixel ratio: the first time,
-// when the canvas draws it band by band itself, and every time after, when it copies
-// the figure's image.
+// whatever colour, under whatever clip, at any device pixel ratio, laid over what is
+// beneath or put down on the one colour the canvas is told lies beneath: the first
+// time, when the canvas draws it band by band itself, and every time after, when it
+// copies the figure's image.
 class FigureSprites : public testing::TestWithParam<SpriteCase> {};
 
 TEST_P(FigureSprites, CopyTheFigureThatBandsDraw) {
@@ -54,25 +58,30 @@ TEST_P(FigureSprites, CopyTheFigureThatBandsDraw) {
                                scene::RasterizeFigure(c.Shape, c.Width, c.Height)};
     const QPalette palette;
     toolkit::FigureSprites sprites;
-    for (const scene::TColor brush : {scene::clYellow, scene::clRed}) {
-        QImage expected = Blank(c.Ratio);
-        {
-            QPainter painter(&expected);
-            toolkit::QtCanvas canvas(painter, palette);
-            if (c.Clip) canvas.SetClip(*c.Clip);
-            canvas.DrawFigure(figure, kFigureX, kFigureY, brush);
-        }
-        for (const char* time : {"first", "second", "third"}) {
-            QImage actual = Blank(c.Ratio);
-            QPainter painter(&actual);
-            toolkit::QtCanvas canvas(painter, palette, &sprites);
-            if (c.Clip) canvas.SetClip(*c.Clip);
-            canvas.DrawFigure(figure, kFigureX, kFigureY, brush);
-            painter.end();
-            EXPECT_EQ(actual, expected) << "brush " << std::hex << brush << ", " << time;
+    for (const std::optional<scene::TColor> beneath :
+         {std::optional<scene::TColor>(), std::optional(kBackgroundColour)}) {
+        for (const scene::TColor brush : {scene::clYellow, scene::clRed}) {
+            QImage expected = Blank(c.Ratio);
+            {
+                QPainter painter(&expected);
+                toolkit::QtCanvas canvas(painter, palette);
+                if (c.Clip) canvas.SetClip(*c.Clip);
+                canvas.DrawFigure(figure, kFigureX, kFigureY, brush);
+            }
+            for (const char* time : {"first", "second", "third"}) {
+                QImage actual = Blank(c.Ratio);
+                QPainter painter(&actual);
+                toolkit::QtCanvas canvas(painter, palette, &sprites);
+                if (c.Clip) canvas.SetClip(*c.Clip);
+                canvas.SetPlainBeneath(beneath);
+                canvas.DrawFigure(figure, kFigureX, kFigureY, brush);
+                painter.end();
+                EXPECT_EQ(actual, expected) << "brush " << std::hex << brush << ", " << time
+                                            << (beneath ? ", on one colour" : "");
+            }
         }
     }
-    EXPECT_EQ(sprites.Count(), c.Copied ? 2u : 0u);
+    EXPECT_EQ(sprites.Count(), c.Copied ? 4u : 0u);
 }
 
 // Most figures are drawn once: they keep no image.
