@@ -15,11 +15,12 @@ namespace {
 // The program's command line, behind the wrapper named in AQUARIUM_E2E_WRAPPER
 // (split into words as a shell would) when there is one: the memory check runs
 // the same scenarios under valgrind this way.
-std::vector<std::string> ProgramCommandLine() {
+std::vector<std::string> ProgramCommandLine(const std::vector<std::string>& arguments) {
     std::vector<std::string> words;
     const QString wrapper = QString::fromLocal8Bit(qgetenv("AQUARIUM_E2E_WRAPPER"));
     for (const QString& word : QProcess::splitCommand(wrapper)) words.push_back(word.toStdString());
     words.emplace_back(AQUARIUM_PROGRAM);
+    words.insert(words.end(), arguments.begin(), arguments.end());
     return words;
 }
 
@@ -28,9 +29,10 @@ std::vector<std::string> ProgramCommandLine() {
 void ProgramTest::SetUp() {
     session_ = std::make_unique<XSession>(manager_);
     desktop_ = std::make_unique<Desktop>(session_->Display());
-    program_ = std::make_unique<ChildProcess>(session_->ProgramCommand(ProgramCommandLine()),
-                                              session_->File(QStringLiteral("aquarium.out")),
-                                              session_->File(QStringLiteral("aquarium.err")));
+    program_ = std::make_unique<ChildProcess>(
+        session_->ProgramCommand(ProgramCommandLine(ProgramArguments())),
+        session_->File(QStringLiteral("aquarium.out")),
+        session_->File(QStringLiteral("aquarium.err")));
     mainWindow_ = WaitForWindow(kMainWindowTitle);
     desktop_->WaitForPaint(mainWindow_);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,9 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+
+    // What the program is started with after its name; nothing by default.
+    virtual std::vector<std::string> ProgramArguments() const { return {}; }
 
     const Desktop& Screen() const { return *desktop_; }
     ChildProcess& Program() { return *program_; }
