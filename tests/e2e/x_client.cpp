@@ -202,6 +202,60 @@ void XClient::ReadEvents() {
     }
 }
 
+std::optional<WindowId> XClient::OnScreen(const std::string& title) {
+    ReadEvents();
+    for (const auto& [id, followed] : windows_) {
+        if (followed.OnScreen && !followed.Destroyed && followed.Title == title) return id;
+    }
+    return std::nullopt;
+}
+
+void XClient::Track(WindowId window) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, window, &root, &parent, &children, &count) != 0) {
+        if (children != nullptr) XFree(children);
+        if (parent != root_) Follow(parent);
+    }
+    Follow(window);
+}
+
+std::optional<WindowId> XClient::Existing(const std::string& title) {
+    ReadEvents();
+    for (const auto& [id, followed] : windows_) {
+        if (!followed.Destroyed && followed.Title == title) return id;
+    }
+    return std::nullopt;
+}
+
+void XClient::Settle(std::chrono::milliseconds quiet) {
+    XSync(display_, False);
+    for (;;) {
+        ReadEvents();
+        pollfd readable{ConnectionNumber(display_), POLLIN, 0};
+        if (::poll(&readable, 1, static_cast<int>(quiet.count())) <= 0) return;
+    }
+}
+
+void XClient::Minimise(WindowId window) {
+    XIconifyWindow(display_, window, DefaultScreen(display_));
+    XFlush(display_);
+}
+
+void XClient::Restore(WindowId window) {
+    // _NET_ACTIVE_WINDOW from a pager or task bar (source 2): the window manager
+    // maps the window again, raises it and gives it the focus.
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = 2;
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    XFlush(display_);
+}
+
 int XClient::Showings(const std::string& title) {
     ReadEvents();
     return counts_[title].Showings;

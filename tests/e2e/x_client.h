@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "desktop.h"
@@ -35,6 +36,22 @@ public:
     // are followed from their creation on.
     int Showings(const std::string& title);
     int Hidings(const std::string& title);
+    // Follows a window made before the client was, and the frame it is in.
+    void Track(WindowId window);
+
+    // The window of that title that is on screen now, if there is one; and the one
+    // that exists, on screen or minimised (Qt destroys a dialog's window as it hides it).
+    std::optional<WindowId> OnScreen(const std::string& title);
+    std::optional<WindowId> Existing(const std::string& title);
+
+    // Reads what the server sends until it has sent nothing for `quiet`.
+    void Settle(std::chrono::milliseconds quiet);
+
+    // Minimises a window as its minimise box does, and shows it again as a task bar
+    // does, both through the window manager.
+    void Minimise(WindowId window);
+    void Restore(WindowId window);
+
     // Waits until the count reaches `count`; false if it has not after `bound`.
     bool WaitForShowings(const std::string& title, int count, std::chrono::milliseconds bound);
     bool WaitForHidings(const std::string& title, int count, std::chrono::milliseconds bound);
