@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +23,8 @@
 
 #include "scene/options.h"
 #include "tests/support/manual_timer_service.h"
+#include "tests/support/scene_state.h"
+#include "toolkit/bit_btn.h"
 #include "windows/program_windows.h"
 
 namespace {
@@ -46,10 +50,19 @@ struct Action {
     std::function<void()> run;
 };
 
-class Monkey {
+class Monkey final : public QObject {
 public:
     Monkey(ProgramWindows& windows, ManualTimerService& timers, unsigned seed, long actions)
-        : windows_(windows), timers_(timers), rng_(seed), seed_(seed), actionsLeft_(actions) {}
+        : windows_(windows), timers_(timers), rng_(seed), seed_(seed), actionsLeft_(actions) {
+        // What "Param1" applies is checked as it closes, against the scene as it was
+        // when it opened.
+        windows_.form2->installEventFilter(this);
+        // Connected after the dialog's own handler, so it runs once OK has applied.
+        QObject::connect(Child<QAbstractButton>(windows_.form2.get(), "BitBtn1"),
+                         &QAbstractButton::clicked, &watcher_, [this] { CheckParam1Ok(); });
+        QObject::connect(windows_.form2.get(), &QDialog::finished, &watcher_,
+                         [this] { CheckParam1ClosedWithoutOk(); });
+    }
 
     // Runs every action, then closes whatever dialog is left open. Returns the first
     // broken invariant, if any.
@@ -63,7 +76,60 @@ public:
 
     const std::vector<std::string>& Log() const { return log_; }
 
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            param1OpenedOn_ = StateOf(windows_.Scene());
+            okPressed_ = false;
+        }
+        return false;
+    }
+
 private:
+    // Any way out of "Param1" but OK applies nothing.
+    void CheckParam1ClosedWithoutOk() {
+        if (param1OpenedOn_ && !okPressed_ && StateOf(windows_.Scene()) != *param1OpenedOn_)
+            Fail("\"Param1\" closed without OK changed the scene");
+        param1OpenedOn_.reset();
+    }
+
+    // OK applies exactly the choices shown, and nothing else.
+    void CheckParam1Ok() {
+        if (!param1OpenedOn_) return;
+        okPressed_ = true;
+        const SceneState& before = *param1OpenedOn_;
+        scene::Aquarium& a = windows_.Scene();
+        const SceneState after = StateOf(a);
+        if (after.lefts != before.lefts) Fail("OK in \"Param1\" moved something");
+        QWidget* f = windows_.form2.get();
+        const struct {
+            const char* group;
+            std::optional<int> row;
+            bool unchanged;
+        } groups[] = {
+            {"RadioGroup1", scene::ReadFishKind(a),
+             after.body == before.body && after.eye == before.eye && after.tail == before.tail &&
+                 after.fin == before.fin},
+            {"RadioGroup2", scene::ReadWaterColor(a), after.water == before.water},
+            {"RadioGroup3", scene::ReadSpeed(a), after.interval == before.interval},
+        };
+        for (const auto& g : groups) {
+            const int chosen = Child<QWidget>(f, g.group)->property("ItemIndex").toInt();
+            if (chosen < 0 ? !g.unchanged : g.row != chosen)
+                Fail(std::string("OK in \"Param1\" did not apply ") + g.group + "'s choice");
+        }
+        const struct {
+            const char* box;
+            DisplayGroup group;
+        } boxes[] = {{"CheckBox1", DisplayGroup::Chest},
+                     {"CheckBox2", DisplayGroup::Bubbles},
+                     {"CheckBox3", DisplayGroup::Pebbles}};
+        for (const auto& b : boxes) {
+            if (Child<QAbstractButton>(f, b.box)->isChecked() != scene::GroupShown(a, b.group))
+                Fail(std::string("OK in \"Param1\" did not apply ") + b.box);
+        }
+    }
+
     void Step() {
         if (!failure_) Check();
         if (failure_ || actionsLeft_-- <= 0) {
@@ -81,8 +147,12 @@ private:
         const bool wasEnabled = clock.Enabled();
         const bool dialogWasOpen = DialogOpen();
         pressesStart_ = false;
+        const std::size_t actionsBefore = log_.size();
         action.run();
         justOpened_ = !dialogWasOpen && DialogOpen();
+        // Later steps can run inside this action, in a dialog's loop or while a click
+        // is delivered; then each of them has been checked on its own.
+        if (log_.size() != actionsBefore) return;
         if (clock.Enabled() && !wasEnabled && !pressesStart_)
             Fail("the clock started without \"Start\"");
         if (dialogWasOpen && !DialogOpen() && clock.Enabled())
@@ -150,6 +220,17 @@ private:
         }
         if (window != windows_.form1.get()) {
             choices.push_back({"close box", [window] { window->close(); }});
+            // The main window is blocked: its buttons take no click, "Start" included.
+            for (QAbstractButton* button : windows_.form1->findChildren<QAbstractButton*>()) {
+                if (button->window() != windows_.form1.get()) continue;
+                const std::string name = button->objectName().toStdString();
+                choices.push_back({"click the blocked " + name, [button] {
+                                       QTest::mouseClick(button->window()->windowHandle(),
+                                                         Qt::LeftButton, {},
+                                                         button->mapTo(button->window(),
+                                                                       button->rect().center()));
+                                   }});
+            }
         }
         choices.push_back({"clock tick", [this] { timers_.Fire(); }});
         return choices;
@@ -185,6 +266,12 @@ private:
         }
 
         if (DialogOpen() && a.Timer1.Enabled()) Fail("the clock runs while a dialog is open");
+        // Blocked exactly while a dialog is shown: the dialog is the modal window.
+        QWindow* modal = QGuiApplication::modalWindow();
+        QWindow* shown = windows_.form2->isVisible()   ? windows_.form2->windowHandle()
+                         : windows_.form3->isVisible() ? windows_.form3->windowHandle()
+                                                       : nullptr;
+        if (modal != shown) Fail("the main window is blocked unlike the dialogs shown");
 
         if (windows_.form3->isVisible()) CheckParam2ShowsTheScene(a);
         if (windows_.form2->isVisible() && justOpened_) CheckParam1ShowsTheScene(a);
@@ -254,6 +341,9 @@ private:
     std::vector<std::string> log_;
     std::optional<std::string> failure_;
     QEventLoop* loop_ = nullptr;
+    QObject watcher_;
+    std::optional<SceneState> param1OpenedOn_;
+    bool okPressed_ = false;
     bool finished_ = false;
     bool justOpened_ = false;
     bool pressesStart_ = false;  // the running action presses "Start"
