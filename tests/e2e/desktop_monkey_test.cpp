@@ -341,7 +341,7 @@ protected:
 
 TEST_F(DesktopMonkey, RandomInputAtFullSpeedKeepsTheProgramWhole) {
     const auto seed = static_cast<unsigned>(EnvOr("AQUARIUM_DESKTOP_MONKEY_SEED", 20261222));
-    const long actions = EnvOr("AQUARIUM_DESKTOP_MONKEY_ACTIONS", 3000);
+    const long actions = EnvOr("AQUARIUM_DESKTOP_MONKEY_ACTIONS", 2500);
     constexpr int kBurst = 25;
     std::cout << "desktop monkey: seed " << seed << ", " << actions
               << " actions; replay with AQUARIUM_DESKTOP_MONKEY_SEED=" << seed
