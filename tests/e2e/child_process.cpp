@@ -37,6 +37,11 @@ void Start(QProcess& process, const Command& command) {
         // Only async-signal-safe calls between fork and exec.
         ::setpgid(0, 0);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // A test run started in the background has SIGINT and SIGQUIT ignored, and
+        // what it starts would inherit that: it starts with the signals' own
+        // actions, as from a desktop or a terminal.
+        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGQUIT, SIG_DFL);
         if (::getppid() != parent) ::_exit(127);
     });
     process.start(ToQString(command.Arguments.front()), arguments);
