@@ -3,12 +3,16 @@
 
 Reads the running program's accessibility tree from the AT-SPI bus, as Orca does,
 and checks each control's role, name and state, and that pressing a toggle button
-is announced. Run it inside a private session bus, where the accessibility bus and
-its registry start on demand:
+is announced:
 
-    dbus-run-session -- /usr/bin/python3 tests/e2e/screen_reader_test.py build/aquarium
+    /usr/bin/python3 tests/e2e/screen_reader_test.py build/aquarium
 
-It starts its own X server (Xvfb) and the program, and stops both at the end.
+It runs itself again inside a private session bus, where the accessibility bus and
+its registry start on demand, with a runtime folder of its own and no display: the
+accessibility bus launcher binds its socket in $XDG_RUNTIME_DIR/at-spi and
+announces the bus on the display's root window, and must touch neither the
+desktop's nor another copy's. It starts its own X server (Xvfb) and the program,
+and stops both at the end.
 """
 
 import os
@@ -166,9 +170,27 @@ def check_param2(app, main, x_display):
     key("Return", x_display)
 
 
+def run_on_private_bus(program):
+    with tempfile.TemporaryDirectory() as runtime:
+        os.chmod(runtime, 0o700)
+        environment = {name: value for name, value in os.environ.items()
+                       if name not in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS")}
+        environment.update(XDG_RUNTIME_DIR=runtime, AQUARIUM_PRIVATE_BUS="1")
+        return subprocess.run(["dbus-run-session", "--", sys.executable, __file__, program],
+                              env=environment).returncode
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(BOUND)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        raise
+
+
 def main(program):
-    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-        sys.exit("run this inside dbus-run-session, so that it has a bus of its own")
     with tempfile.TemporaryDirectory() as folder:
         os.chmod(folder, 0o700)
         server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
@@ -186,15 +208,20 @@ def main(program):
             check_param1(app, main_window, x_display)
             check_param2(app, main_window, x_display)
         finally:
-            if program_process is not None:
-                program_process.terminate()
-                program_process.wait(BOUND)
-            server.terminate()
-            server.wait(BOUND)
+            # Each cleanup on its own, so that a program that will not stop still
+            # leaves no X server behind.
+            try:
+                if program_process is not None:
+                    stop(program_process)
+            finally:
+                stop(server)
     if failures:
         sys.exit(f"{len(failures)} check(s) failed")
     print("The screen reader hears every control as it is.")
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    if os.environ.get("AQUARIUM_PRIVATE_BUS") == "1":
+        main(sys.argv[1])
+    else:
+        sys.exit(run_on_private_bus(sys.argv[1]))
