@@ -11,16 +11,39 @@
 #include <cstdlib>
 #include <string>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define AQUARIUM_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define AQUARIUM_ASAN 1
+#endif
+
+#ifdef AQUARIUM_ASAN
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#else
+// GCC's runtime has the call but ships no header for it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+#else
 #include <malloc.h>
+#endif
 
 #include "toolkit/application.h"
 #include "windows/program_windows.h"
 
 namespace {
 
+// AddressSanitizer replaces malloc, and glibc's counts read 0 under it.
 std::size_t HeapInUse() {
+#ifdef AQUARIUM_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+#endif
 }
 
 }  // namespace
@@ -57,11 +80,12 @@ int main(int argc, char* argv[]) {
     QCoreApplication::processEvents();
 
     const std::size_t heapAtEnd = HeapInUse();
-    const double growth =
-        heapAfterWarmUp == 0
-            ? 0.0
-            : (static_cast<double>(heapAtEnd) - static_cast<double>(heapAfterWarmUp)) /
-                  static_cast<double>(heapAfterWarmUp);
+    if (heapAfterWarmUp == 0 || heapAtEnd == 0) {
+        std::fputs("soak: the heap in use reads 0, so its growth cannot be measured\n", stderr);
+        return 2;
+    }
+    const double growth = (static_cast<double>(heapAtEnd) - static_cast<double>(heapAfterWarmUp)) /
+                          static_cast<double>(heapAfterWarmUp);
     std::printf(
         "soak: %ld ticks; heap in use %zu bytes after %ld ticks, %zu at the end (%+.3f%%)\n", seen,
         heapAfterWarmUp, warmUp, heapAtEnd, growth * 100.0);
