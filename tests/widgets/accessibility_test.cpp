@@ -11,6 +11,7 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <private/qguiapplication_p.h>
 
@@ -89,7 +90,8 @@ TEST_F(Accessibility, MainWindowIsAFrameNamedByItsTitleAndThePanelAPicture) {
     QAccessibleInterface* picture = Accessible(panel);
     EXPECT_EQ(picture->role(), QAccessible::Animation);
     EXPECT_EQ(Name(panel), "Aquarium");
-    EXPECT_NE(picture->text(QAccessible::Description).indexOf(QStringLiteral("fish")), -1);
+    EXPECT_EQ(picture->text(QAccessible::Description).toStdString(),
+              "A fish swimming from right to left across the water, over the ground");
     EXPECT_EQ(picture->parent()->object(), &Form1());
 }
 
@@ -119,6 +121,38 @@ TEST_F(Accessibility, Param1GroupsAreGroupingsOfRadioButtonsAndTheBoxesCheckBoxe
         EXPECT_EQ(Name(box), boxes[n - 1]);
         EXPECT_EQ(bool(Accessible(box)->state().checked), n != 2) << n;
     }
+}
+
+// A screen reader says "checked" of the row chosen and "not checked" of the row left,
+// whether the choice is made by the mouse, by the arrow keys or from code.
+TEST_F(Accessibility, ChoosingAnotherRowReportsTheNewRowCheckedAndTheOldOneUnchecked) {
+    Form2().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form2()));
+    auto* group = Find<toolkit::TRadioGroup>(Form2(), QStringLiteral("RadioGroup1"));
+    group->SetItemIndex(0);
+    StateChanges changes;
+    const auto expectChosen = [&](int chosen, int left, const char* how) {
+        EXPECT_THAT(changes.Checked(),
+                    ::testing::UnorderedElementsAre(group->Row(chosen), group->Row(left)))
+            << how;
+        EXPECT_TRUE(Accessible(group->Row(chosen))->state().checked) << how;
+        EXPECT_FALSE(Accessible(group->Row(left))->state().checked) << how;
+        changes.Clear();
+    };
+
+    window_input::Click(group->Row(2));
+    expectChosen(2, 0, "clicked");
+    window_input::Click(group->Row(2));
+    EXPECT_EQ(changes.Checked(), std::vector<QObject*>{}) << "the chosen row stays chosen";
+
+    QTest::keyClick(group->Row(2), Qt::Key_Up);
+    expectChosen(1, 2, "the up arrow");
+    group->SetItemIndex(0);
+    expectChosen(0, 1, "from code");
+
+    group->SetItemIndex(-1);
+    EXPECT_EQ(changes.Checked(), std::vector<QObject*>{group->Row(0)}) << "no row chosen";
+    EXPECT_FALSE(Accessible(group->Row(0))->state().checked);
 }
 
 // Qt has no toggle-button role: a checkable button, such as a QPushButton made
