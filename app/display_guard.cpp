@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+
+#include "display_end.h"
 
 namespace {
 
@@ -32,9 +32,7 @@ QString XDisplayFailure(const QString& tried) {
 }
 
 QString WaylandFailure() {
-    // The socket libwayland connects to when WAYLAND_DISPLAY does not name one.
-    const QString socket = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
-    return QStringLiteral("no Wayland compositor answers at \"%1\"").arg(socket);
+    return QStringLiteral("no Wayland compositor answers at \"%1\"").arg(WaylandSocket());
 }
 
 // What went wrong, from what Qt said while it tried each platform it was asked
@@ -78,12 +76,7 @@ QString StartFailure(const QString& fatal) {
 }
 
 void KeepBack(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
-                     StartFailure(text).toLocal8Bit().constData());
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
+    if (type == QtFatalMsg) EndForDisplay(StartFailure(text));
     keptMessages.append({type, text});
 }
 

@@ -2,24 +2,13 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
+
+#include "display_end.h"
 
 namespace {
 
 QtMessageHandler passOn = nullptr;
-
-void Report(const QString& what) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, qPrintable(what));
-    std::fflush(stderr);
-}
-
-// The socket libwayland connects to when WAYLAND_DISPLAY names none.
-QString WaylandDisplay() {
-    return qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
-}
 
 // What Qt's plugins warn when the connection is gone, as the program says it;
 // nothing for every other message. The plugins then end the process themselves,
@@ -30,11 +19,11 @@ QString DisplayLoss(const QString& text) {
     static const QLatin1String waylandFailed("The Wayland connection experienced a fatal error: ");
     static const QLatin1String x11Broke("The X11 connection broke");
     if (text.startsWith(waylandBroke)) {
-        return QStringLiteral("the Wayland compositor \"%1\" went away").arg(WaylandDisplay());
+        return QStringLiteral("the Wayland compositor \"%1\" went away").arg(WaylandSocket());
     }
     if (text.startsWith(waylandFailed)) {
         return QStringLiteral("the connection to the Wayland compositor \"%1\" failed: %2")
-            .arg(WaylandDisplay(), text.mid(waylandFailed.size()));
+            .arg(WaylandSocket(), text.mid(waylandFailed.size()));
     }
     if (text.startsWith(x11Broke)) {
         return QStringLiteral("the X display \"%1\" went away")
@@ -56,8 +45,7 @@ void ReplaceDisplayLoss(QtMsgType type, const QMessageLogContext& context, const
     // process ends while it holds the lock. Nothing is kept between runs, so
     // there is nothing to save.
     ending.lock();
-    Report(loss);
-    std::_Exit(1);
+    EndForDisplay(loss);
 }
 
 }  // namespace
