@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <chrono>
-#include <cstdio>
+#include <optional>
 
 #include "bench/tick_meter.h"
 
@@ -52,15 +52,11 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    long interval = 0;
-    int ticks = 0;
-    if (!ReadSwimArguments(argc, argv, interval, ticks)) {
-        std::fprintf(stderr, "usage: %s INTERVAL_MS [TICKS]\n", argv[0]);
-        return 2;
-    }
+    const std::optional<SwimArguments> arguments = ReadSwimArguments(argc, argv);
+    if (!arguments) return 2;
     qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
     QApplication application(argc, argv);
-    SwimmingEllipse window(std::chrono::milliseconds(interval), ticks);
+    SwimmingEllipse window(std::chrono::milliseconds(arguments->intervalMs), arguments->ticks);
     window.show();
     return application.exec();
 }

@@ -5,7 +5,7 @@
 //
 // usage: swimming_window INTERVAL_MS [TICKS]
 
-#include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "bench/tick_meter.h"
@@ -37,17 +37,13 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    long interval = 0;
-    int ticks = 0;
-    if (!ReadSwimArguments(argc, argv, interval, ticks)) {
-        std::fprintf(stderr, "usage: %s INTERVAL_MS [TICKS]\n", argv[0]);
-        return 2;
-    }
+    const std::optional<SwimArguments> arguments = ReadSwimArguments(argc, argv);
+    if (!arguments) return 2;
     toolkit::SendFramesThroughSocket();
     toolkit::TApplication application(argc, argv);
-    MeteredTimers timers(ticks);
+    MeteredTimers timers(arguments->ticks);
     ProgramWindows windows(&timers);
-    windows.form1->Aquarium().Timer1.SetInterval(static_cast<std::uint32_t>(interval));
+    windows.form1->Aquarium().Timer1.SetInterval(static_cast<std::uint32_t>(arguments->intervalMs));
     windows.form1->show();
     windows.form1->Button1Click();
     return application.exec();
