@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 // What the error box showed, read once it was up.
@@ -15,15 +16,19 @@ struct SeenErrorBox {
     bool hasOk = false;
 };
 
-// Waits (up to about ten seconds) for a message box to become the active modal
-// window, reads it and presses its OK button. Call before the action that shows it.
-inline void AnswerErrorBox(SeenErrorBox& seen, int attemptsLeft = 2000) {
-    QTimer::singleShot(5, [&seen, attemptsLeft] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            if (attemptsLeft > 0) AnswerErrorBox(seen, attemptsLeft - 1);
-            return;
-        }
+// Waits (up to ten seconds) for a message box to become the active modal window,
+// reads it and presses its OK button. Call before the action that shows it: the
+// wait runs in the first event loop after, the box's own modal loop.
+inline void AnswerErrorBox(SeenErrorBox& seen) {
+    QTimer::singleShot(0, [&seen] {
+        QMessageBox* box = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&box] {
+                box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return box != nullptr;
+            },
+            10000);
+        if (!shown) return;
         seen.seen = true;
         seen.caption = box->windowTitle();
         seen.text = box->text();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/panel.h"
+#include "tests/support/screen_colours.h"
 
 // The main window destroys its scene before its child widgets, so the water panel
 // widget outlives the panel it shows and must let go of it.
@@ -16,7 +17,7 @@ TEST(WaterPanelLifetime, WidgetOutlivingItsSceneStopsShowingIt) {
     panel->SetBounds({0, 0, 40, 30});
     panel->SetColor(scene::clNavy);
     widget.SetScene(*panel);
-    ASSERT_EQ(widget.grab().toImage().pixel(20, 15), qRgb(0, 0, 128));
+    ASSERT_EQ(widget.grab().toImage().pixel(20, 15), screen::kNavy);
 
     panel.reset();
     EXPECT_EQ(widget.grab().toImage().pixel(20, 15),
