@@ -8,14 +8,15 @@ namespace toolkit {
 // A toggle button worked with the mouse only. Buttons with the same GroupIndex on
 // one window form a group. In a group without AllowAllUp one button at most is
 // latched down and a press always leaves the pressed button latched; with
-// AllowAllUp (the pressed button's own) a press of the latched button releases it. Every press then
-// emits clicked(), so its handler sees the new Down. A button in group 0 belongs to no group and
-// never latches. The second click of a double click is a press of its own: QWidget hands the
-// double-click event to mousePressEvent().
+// AllowAllUp (the pressed button's own) a press of the latched button releases it.
+// Every press then emits clicked(), so its handler sees the new Down. A button in
+// group 0 belongs to no group and never latches. The second click of a double
+// click is a press of its own: QWidget hands the double-click event to
+// mousePressEvent().
 //
-// Down is the latched state, kept as Qt's checked state; set it through SetDown, which
-// keeps the group's rules. It is not Qt's `down` (isDown()), which only says that the
-// mouse is holding the button at this moment.
+// Down is the latched state, kept as Qt's checked state; set it through SetDown,
+// which keeps the group's rules. It is not Qt's `down` (isDown()), which only says
+// that the mouse is holding the button at this moment.
 class TSpeedButton final : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(int GroupIndex READ GroupIndex WRITE SetGroupIndex)

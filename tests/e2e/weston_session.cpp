@@ -72,12 +72,9 @@ WestonSession::WestonSession()
 WestonSession::~WestonSession() = default;
 
 EnvironmentChanges WestonSession::ProgramEnvironment() const {
-    return {{"WAYLAND_DISPLAY", socketName_},
-            {"XDG_RUNTIME_DIR", runtimeFolder_.toStdString()},
-            {"XDG_SESSION_TYPE", "wayland"},
-            {"QT_QPA_PLATFORM", std::nullopt},
-            {"DISPLAY", std::nullopt},
-            {"SESSION_MANAGER", std::nullopt}};
+    return {{"WAYLAND_DISPLAY", socketName_}, {"XDG_RUNTIME_DIR", runtimeFolder_.toStdString()},
+            {"XDG_SESSION_TYPE", "wayland"},  {"QT_QPA_PLATFORM", std::nullopt},
+            {"DISPLAY", std::nullopt},        {"SESSION_MANAGER", std::nullopt}};
 }
 
 Command WestonSession::ProgramCommand(std::vector<std::string> arguments) const {

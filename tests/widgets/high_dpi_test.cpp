@@ -8,9 +8,9 @@
 
 #include "device_reference.h"
 #include "resources/check_mark@2x.xpm"
+#include "tests/scene/raster_canvas.h"
 #include "tests/support/screen_colours.h"
 #include "tests/support/windows_test.h"
-#include "tests/scene/raster_canvas.h"
 #include "toolkit/bit_btn.h"
 #include "toolkit/system_colours.h"
 #include "toolkit/water_panel.h"
