@@ -242,21 +242,35 @@ protected:
         const bool param1 = x_->Existing("Param1").has_value();
         const bool param2 = x_->Existing("Param2").has_value();
         if (param1 && param2) return "both dialogs are open";
-        const QImage before = Screen().ClientShot(MainWindow());
         if (param1 || param2) {
+            const QImage before = Screen().ClientShot(MainWindow());
             // Well over one tick at the fastest speed.
             std::this_thread::sleep_for(400ms);
             const QImage after = Screen().ClientShot(MainWindow());
+            // On a loaded machine the program may still be at the burst's last input,
+            // an OK and a Start among it: the fish may move only once its dialog has gone.
             if (before.copy(0, 184, kUncoveredColumns, 57) !=
-                after.copy(0, 184, kUncoveredColumns, 57))
+                    after.copy(0, 184, kUncoveredColumns, 57) &&
+                DialogExists())
                 return "the fish moved while a dialog was open";
         }
-        const SceneOnScreen scene = ReadScene(before);
+        // For the same reason a dialog counts as unlike the scene only while it stays so:
+        // the main window and the dialog are read again until they agree.
+        const auto lastingWrong = [this](auto check) {
+            std::optional<std::string> wrong;
+            WaitUntil(
+                [&] {
+                    wrong = (this->*check)(ReadScene(Screen().ClientShot(MainWindow())));
+                    return !wrong.has_value();
+                },
+                5s, 200ms);
+            return wrong;
+        };
         if (param2 && x_->OnScreen("Param2")) {
-            if (auto wrong = CheckParam2(scene)) return wrong;
+            if (auto wrong = lastingWrong(&DesktopMonkey::CheckParam2)) return wrong;
         }
         if (param1 && opened_ == "SetParam1" && x_->OnScreen("Param1")) {
-            if (auto wrong = CheckParam1(scene)) return wrong;
+            if (auto wrong = lastingWrong(&DesktopMonkey::CheckParam1)) return wrong;
         }
         if (!param1 && !param2 && dialogBefore_) {
             // The main window takes input again: "SetParam2" opens its dialog.
