@@ -118,13 +118,7 @@ private:
             if (chosen < 0 ? !g.unchanged : g.row != chosen)
                 Fail(std::string("OK in \"Param1\" did not apply ") + g.group + "'s choice");
         }
-        const struct {
-            const char* box;
-            DisplayGroup group;
-        } boxes[] = {{"CheckBox1", DisplayGroup::Chest},
-                     {"CheckBox2", DisplayGroup::Bubbles},
-                     {"CheckBox3", DisplayGroup::Pebbles}};
-        for (const auto& b : boxes) {
+        for (const auto& b : kParam1Boxes) {
             if (Child<QAbstractButton>(f, b.box)->isChecked() != scene::GroupShown(a, b.group))
                 Fail(std::string("OK in \"Param1\" did not apply ") + b.box);
         }
@@ -277,6 +271,15 @@ private:
         if (windows_.form2->isVisible() && justOpened_) CheckParam1ShowsTheScene(a);
     }
 
+    // "Param1"'s check boxes and the display groups they stand for.
+    struct Param1Box {
+        const char* box;
+        DisplayGroup group;
+    };
+    static constexpr Param1Box kParam1Boxes[] = {{"CheckBox1", DisplayGroup::Chest},
+                                                 {"CheckBox2", DisplayGroup::Bubbles},
+                                                 {"CheckBox3", DisplayGroup::Pebbles}};
+
     template <typename T>
     T* Child(QWidget* window, const char* name) {
         return window->findChild<T*>(QString::fromLatin1(name));
@@ -284,13 +287,7 @@ private:
 
     void CheckParam1ShowsTheScene(scene::Aquarium& a) {
         QWidget* f = windows_.form2.get();
-        const struct {
-            const char* box;
-            DisplayGroup group;
-        } boxes[] = {{"CheckBox1", DisplayGroup::Chest},
-                     {"CheckBox2", DisplayGroup::Bubbles},
-                     {"CheckBox3", DisplayGroup::Pebbles}};
-        for (const auto& b : boxes) {
+        for (const auto& b : kParam1Boxes) {
             auto* box = Child<QAbstractButton>(f, b.box);
             if (box != nullptr && box->isChecked() != scene::GroupShown(a, b.group))
                 Fail(std::string("\"Param1\" opened with ") + b.box + " unlike the scene");
