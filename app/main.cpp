@@ -1,8 +1,8 @@
 #include "display_guard.h"
 #include "display_loss.h"
-#include "toolkit/application.h"
-#include "toolkit/font_configuration.h"
-#include "toolkit/frame_transfer.h"
+#include "toolkit/application/application.h"
+#include "toolkit/desktop/font_configuration.h"
+#include "toolkit/desktop/frame_transfer.h"
 #include "windows/program_windows.h"
 
 int main(int argc, char* argv[]) {

@@ -19,9 +19,9 @@
 
 #include "bench/main_window_run.h"
 #include "scene/swim.h"
-#include "toolkit/application.h"
-#include "toolkit/qt_canvas.h"
-#include "toolkit/water_panel.h"
+#include "toolkit/application/application.h"
+#include "toolkit/drawing/qt_canvas.h"
+#include "toolkit/drawing/water_panel.h"
 #include "windows/program_windows.h"
 
 namespace {

@@ -24,9 +24,9 @@
 #include "bench/main_window_run.h"
 #include "scene/swim.h"
 #include "tests/support/manual_timer_service.h"
-#include "toolkit/application.h"
-#include "toolkit/frame_transfer.h"
-#include "toolkit/timer_service.h"
+#include "toolkit/application/application.h"
+#include "toolkit/application/timer_service.h"
+#include "toolkit/desktop/frame_transfer.h"
 #include "windows/program_windows.h"
 
 namespace {

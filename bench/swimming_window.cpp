@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "bench/tick_meter.h"
-#include "toolkit/application.h"
-#include "toolkit/frame_transfer.h"
-#include "toolkit/timer_service.h"
+#include "toolkit/application/application.h"
+#include "toolkit/application/timer_service.h"
+#include "toolkit/desktop/frame_transfer.h"
 #include "windows/program_windows.h"
 
 namespace {

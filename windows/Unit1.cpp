@@ -6,9 +6,9 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "scene/swim.h"
-#include "toolkit/error_net.h"
-#include "toolkit/layout.h"
-#include "toolkit/qt_canvas.h"
+#include "toolkit/application/error_net.h"
+#include "toolkit/controls/layout.h"
+#include "toolkit/drawing/qt_canvas.h"
 #include "ui_Unit1.h"
 
 TForm1* Form1 = nullptr;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "scene/aquarium.h"
-#include "toolkit/timer_service.h"
+#include "toolkit/application/timer_service.h"
 
 class QDialog;
 

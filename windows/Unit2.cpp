@@ -2,8 +2,8 @@
 
 #include "Unit1.h"
 #include "scene/options.h"
-#include "toolkit/error_net.h"
-#include "toolkit/layout.h"
+#include "toolkit/application/error_net.h"
+#include "toolkit/controls/layout.h"
 #include "ui_Unit2.h"
 
 TForm2* Form2 = nullptr;

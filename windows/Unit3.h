@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "toolkit/option_dialog.h"
+#include "toolkit/controls/option_dialog.h"
 
 namespace Ui {
 class TForm3;

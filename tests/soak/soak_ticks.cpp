@@ -31,7 +31,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
-#include "toolkit/application.h"
+#include "toolkit/application/application.h"
 #include "windows/program_windows.h"
 
 namespace {

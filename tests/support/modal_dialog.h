@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/bit_btn.h"
+#include "toolkit/controls/bit_btn.h"
 
 // Running a modal dialog in a widget test: the steps run inside the dialog's own
 // modal loop once it is active, as a user's input would arrive.

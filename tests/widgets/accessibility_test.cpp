@@ -16,8 +16,8 @@
 #include <private/qguiapplication_p.h>
 
 #include "tests/support/windows_test.h"
-#include "toolkit/radio_group.h"
-#include "toolkit/speed_button.h"
+#include "toolkit/controls/radio_group.h"
+#include "toolkit/controls/speed_button.h"
 #include "window_input.h"
 
 namespace {

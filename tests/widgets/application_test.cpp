@@ -1,4 +1,4 @@
-#include "toolkit/application.h"
+#include "toolkit/application/application.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -11,7 +11,7 @@
 
 #include "error_box.h"
 #include "tests/support/qt_printers.h"
-#include "toolkit/error_net.h"
+#include "toolkit/application/error_net.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "toolkit/bit_btn.h"
+#include "toolkit/controls/bit_btn.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "toolkit/figure_sprites.h"
+#include "toolkit/drawing/figure_sprites.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -12,8 +12,8 @@
 
 #include "scene/swim.h"
 #include "tests/support/windows_test.h"
-#include "toolkit/qt_canvas.h"
-#include "toolkit/water_panel.h"
+#include "toolkit/drawing/qt_canvas.h"
+#include "toolkit/drawing/water_panel.h"
 
 namespace {
 

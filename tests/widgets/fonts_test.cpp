@@ -1,4 +1,4 @@
-#include "toolkit/fonts.h"
+#include "toolkit/desktop/fonts.h"
 
 #include <QFont>
 #include <QFontDatabase>

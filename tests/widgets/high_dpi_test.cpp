@@ -11,9 +11,9 @@
 #include "tests/scene/raster_canvas.h"
 #include "tests/support/screen_colours.h"
 #include "tests/support/windows_test.h"
-#include "toolkit/bit_btn.h"
-#include "toolkit/system_colours.h"
-#include "toolkit/water_panel.h"
+#include "toolkit/controls/bit_btn.h"
+#include "toolkit/drawing/system_colours.h"
+#include "toolkit/drawing/water_panel.h"
 
 // The program on the screen at the screen's own device pixel ratio. The test command
 // runs these once more with QT_SCALE_FACTOR at 2 and at 1.5.

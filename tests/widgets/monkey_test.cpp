@@ -24,7 +24,7 @@
 #include "scene/options.h"
 #include "tests/support/manual_timer_service.h"
 #include "tests/support/scene_state.h"
-#include "toolkit/bit_btn.h"
+#include "toolkit/controls/bit_btn.h"
 #include "windows/program_windows.h"
 
 namespace {

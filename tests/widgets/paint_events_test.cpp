@@ -13,8 +13,8 @@
 
 #include "scene/options.h"
 #include "tests/support/windows_test.h"
-#include "toolkit/qt_canvas.h"
-#include "toolkit/water_panel.h"
+#include "toolkit/drawing/qt_canvas.h"
+#include "toolkit/drawing/water_panel.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "tests/support/modal_dialog.h"
 #include "tests/support/scene_state.h"
 #include "tests/support/windows_test.h"
-#include "toolkit/bit_btn.h"
-#include "toolkit/radio_group.h"
+#include "toolkit/controls/bit_btn.h"
+#include "toolkit/controls/radio_group.h"
 #include "window_input.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "scene/options.h"
 #include "tests/support/screen_colours.h"
 #include "tests/support/windows_test.h"
-#include "toolkit/bit_btn.h"
-#include "toolkit/speed_button.h"
+#include "toolkit/controls/bit_btn.h"
+#include "toolkit/controls/speed_button.h"
 #include "window_input.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "toolkit/qt_canvas.h"
+#include "toolkit/drawing/qt_canvas.h"
 
 #include <QApplication>
 #include <QImage>
@@ -14,7 +14,7 @@
 #include "scene/element.h"
 #include "scene/panel.h"
 #include "tests/scene/raster_canvas.h"
-#include "toolkit/system_colours.h"
+#include "toolkit/drawing/system_colours.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "toolkit/radio_group.h"
+#include "toolkit/controls/radio_group.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,7 +14,7 @@
 
 #include "scene/colour.h"
 #include "tests/support/modal_dialog.h"
-#include "toolkit/system_colours.h"
+#include "toolkit/drawing/system_colours.h"
 
 namespace {
 

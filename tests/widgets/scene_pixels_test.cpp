@@ -15,8 +15,8 @@
 #include "scene/aquarium.h"
 #include "tests/scene/raster_canvas.h"
 #include "tests/support/windows_test.h"
-#include "toolkit/system_colours.h"
-#include "toolkit/water_panel.h"
+#include "toolkit/drawing/system_colours.h"
+#include "toolkit/drawing/water_panel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "toolkit/speed_button.h"
+#include "toolkit/controls/speed_button.h"
 
 #include <QImage>
 #include <QLineEdit>

@@ -11,10 +11,10 @@
 
 #include "error_box.h"
 #include "tests/support/windows_test.h"
-#include "toolkit/application.h"
-#include "toolkit/bit_btn.h"
-#include "toolkit/radio_group.h"
-#include "toolkit/timer_service.h"
+#include "toolkit/application/application.h"
+#include "toolkit/application/timer_service.h"
+#include "toolkit/controls/bit_btn.h"
+#include "toolkit/controls/radio_group.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/modal_dialog.h"
-#include "toolkit/application.h"
+#include "toolkit/application/application.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

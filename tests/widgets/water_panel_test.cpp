@@ -1,4 +1,4 @@
-#include "toolkit/water_panel.h"
+#include "toolkit/drawing/water_panel.h"
 
 #include <QImage>
 #include <QPalette>

@@ -1,11 +1,11 @@
-#include "layout.h"
+#include "toolkit/controls/layout.h"
 
 #include <QFont>
 #include <QVariant>
 #include <QWidget>
 #include <cstdlib>
 
-#include "fonts.h"
+#include "toolkit/desktop/fonts.h"
 
 namespace toolkit {
 namespace {

@@ -1,4 +1,4 @@
-#include "frame_transfer.h"
+#include "toolkit/desktop/frame_transfer.h"
 
 #include <QByteArray>
 #include <QtGlobal>

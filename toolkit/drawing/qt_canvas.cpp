@@ -1,4 +1,4 @@
-#include "qt_canvas.h"
+#include "toolkit/drawing/qt_canvas.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -9,10 +9,10 @@
 #include <QtMath>
 #include <algorithm>
 
-#include "figure_sprites.h"
-#include "fonts.h"
-#include "mnemonic.h"
-#include "system_colours.h"
+#include "toolkit/controls/mnemonic.h"
+#include "toolkit/desktop/fonts.h"
+#include "toolkit/drawing/figure_sprites.h"
+#include "toolkit/drawing/system_colours.h"
 
 namespace toolkit {
 namespace {

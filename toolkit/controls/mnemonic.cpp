@@ -1,4 +1,4 @@
-#include "mnemonic.h"
+#include "toolkit/controls/mnemonic.h"
 
 namespace toolkit {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QString>
 
-#include "blocked_window_filter.h"
+#include "toolkit/application/blocked_window_filter.h"
 
 namespace toolkit {
 

@@ -1,4 +1,4 @@
-#include "font_configuration.h"
+#include "toolkit/desktop/font_configuration.h"
 
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>

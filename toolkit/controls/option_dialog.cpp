@@ -1,11 +1,11 @@
-#include "option_dialog.h"
+#include "toolkit/controls/option_dialog.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QShowEvent>
 
-#include "bit_btn.h"
-#include "error_net.h"
+#include "toolkit/application/error_net.h"
+#include "toolkit/controls/bit_btn.h"
 
 namespace toolkit {
 

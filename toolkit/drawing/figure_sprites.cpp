@@ -1,4 +1,4 @@
-#include "figure_sprites.h"
+#include "toolkit/drawing/figure_sprites.h"
 
 #include <QPainter>
 #include <QRect>

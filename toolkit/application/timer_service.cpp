@@ -1,4 +1,4 @@
-#include "timer_service.h"
+#include "toolkit/application/timer_service.h"
 
 #include <QTimerEvent>
 #include <chrono>

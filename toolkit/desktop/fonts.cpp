@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "toolkit/desktop/fonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>

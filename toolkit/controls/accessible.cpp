@@ -1,4 +1,4 @@
-#include "accessible.h"
+#include "toolkit/controls/accessible.h"
 
 #include <QAccessibleWidget>
 #include <QObject>
@@ -7,9 +7,9 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "mnemonic.h"
-#include "radio_group.h"
-#include "water_panel.h"
+#include "toolkit/controls/mnemonic.h"
+#include "toolkit/controls/radio_group.h"
+#include "toolkit/drawing/water_panel.h"
 
 namespace toolkit {
 namespace {

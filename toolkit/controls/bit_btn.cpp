@@ -1,4 +1,4 @@
-#include "bit_btn.h"
+#include "toolkit/controls/bit_btn.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -1,9 +1,9 @@
-#include "error_net.h"
+#include "toolkit/application/error_net.h"
 
 #include <QCoreApplication>
 #include <QString>
 
-#include "application.h"
+#include "toolkit/application/application.h"
 
 namespace toolkit {
 

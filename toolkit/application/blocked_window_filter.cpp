@@ -1,4 +1,4 @@
-#include "blocked_window_filter.h"
+#include "toolkit/application/blocked_window_filter.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "figure_sprites.h"
 #include "scene/panel.h"
+#include "toolkit/drawing/figure_sprites.h"
 
 namespace toolkit {
 

@@ -1,4 +1,4 @@
-#include "system_colours.h"
+#include "toolkit/drawing/system_colours.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "radio_group.h"
+#include "toolkit/controls/radio_group.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -8,10 +8,10 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "accessible.h"
-#include "fonts.h"
 #include "scene/colour.h"
-#include "system_colours.h"
+#include "toolkit/controls/accessible.h"
+#include "toolkit/desktop/fonts.h"
+#include "toolkit/drawing/system_colours.h"
 
 namespace toolkit {
 

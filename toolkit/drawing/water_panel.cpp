@@ -1,12 +1,12 @@
-#include "water_panel.h"
+#include "toolkit/drawing/water_panel.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QVarLengthArray>
 
-#include "accessible.h"
-#include "qt_canvas.h"
+#include "toolkit/controls/accessible.h"
+#include "toolkit/drawing/qt_canvas.h"
 
 namespace toolkit {
 

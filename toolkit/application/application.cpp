@@ -1,14 +1,14 @@
-#include "application.h"
+#include "toolkit/application/application.h"
 
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
 
-#include "accessible.h"
-#include "error_net.h"
-#include "fonts.h"
 #include "resources/aquarium.xpm"
+#include "toolkit/application/error_net.h"
+#include "toolkit/controls/accessible.h"
+#include "toolkit/desktop/fonts.h"
 
 namespace toolkit {
 
