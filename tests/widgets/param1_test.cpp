@@ -473,6 +473,45 @@ TEST_F(Param1, TheFocusReturnsToWhereItWasAtTheNextShowing) {
     });
 }
 
+// A group left with the focus on a row the scene no longer has is focused on the
+// scene's row when the dialog is shown again, so Space keeps the choice shown.
+TEST_F(Param1, AfterTheReadBackTheFocusIsOnTheGroupsChosenRow) {
+    struct Case {
+        int group;
+        int scenes;  // the row the scene has, and so the read-back chooses
+        Qt::Key away;
+        int left;  // the row the key leaves chosen and focused when the dialog is closed
+    };
+    const Case cases[] = {
+        {1, 0, Qt::Key_Down, 1},
+        {2, 0, Qt::Key_Up, 2},
+        {3, 1, Qt::Key_Down, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        const SceneState before = StateOf(Scene());
+        Open([&] {
+            for (int tabs = 0; tabs < 8 && Focus() != Row(c.group, c.scenes); ++tabs) {
+                Key(Qt::Key_Tab);
+            }
+            ASSERT_EQ(Focus(), Row(c.group, c.scenes));
+            Key(c.away);
+            ASSERT_EQ(Focus(), Row(c.group, c.left));
+            CloseBox();
+        });
+        ASSERT_EQ(StateOf(Scene()), before);
+        const int result = Open([&] {
+            EXPECT_EQ(Group(c.group)->ItemIndex(), c.scenes);
+            EXPECT_EQ(Focus(), Row(c.group, c.scenes));
+            Key(Qt::Key_Space);
+            EXPECT_EQ(Group(c.group)->ItemIndex(), c.scenes);
+            Key(Qt::Key_Return);
+        });
+        EXPECT_EQ(result, kOk);
+        EXPECT_EQ(StateOf(Scene()), before);
+    }
+}
+
 TEST_F(Param1, TheFishStaysStoppedAfterTheDialogClosesWithOrWithoutOk) {
     for (bool withOk : {true, false}) {
         SCOPED_TRACE(withOk ? "OK" : "close box");

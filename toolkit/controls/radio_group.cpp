@@ -95,11 +95,18 @@ void TRadioGroup::SetItems(const QStringList& items) {
 }
 
 void TRadioGroup::SetItemIndex(int index) {
+    // The window's focus, whether it is shown, active or not: a dialog loads its
+    // choices as it is shown, before it has the focus back.
+    QWidget* const focus = window()->focusWidget();
+    const bool focusOnARow = std::find(rows_.begin(), rows_.end(), focus) != rows_.end();
     itemIndex_ = std::clamp(index, -1, static_cast<int>(rows_.size()) - 1);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         rows_[i]->setChecked(static_cast<int>(i) == itemIndex_);
     }
     UpdateTabStops();
+    // The group is one control, focused on its choice: left on a row no longer
+    // chosen, the focus would have Space choose that row instead.
+    if (focusOnARow && itemIndex_ >= 0) rows_[static_cast<std::size_t>(itemIndex_)]->setFocus();
 }
 
 QRadioButton* TRadioGroup::Row(int index) const {
@@ -112,8 +119,9 @@ QRadioButton* TRadioGroup::Row(int index) const {
 void TRadioGroup::MoveChoice(int from, int step) {
     const int count = static_cast<int>(rows_.size());
     QRadioButton* next = rows_[static_cast<std::size_t>(((from + step) % count + count) % count)];
-    next->click();
+    // Focused first, so that the focus comes by the key's own reason.
     next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    next->click();
 }
 
 // One line of the group's font as the layout counts text height: ascent, descent and

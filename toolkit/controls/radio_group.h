@@ -32,7 +32,8 @@ public:
 
     int ItemIndex() const { return itemIndex_; }
     // Checks that row and unchecks the others; a value outside -1 to the last row is
-    // clamped into that range.
+    // clamped into that range. Where the window's focus is on a row, it moves to the
+    // newly chosen one.
     void SetItemIndex(int index);
 
     // The radio button of a row, or null outside the rows.
