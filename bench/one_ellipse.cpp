@@ -3,6 +3,11 @@
 // repaints only the union of its old and new boxes. Frames go to the X server the
 // way the aquarium sends them.
 //
+// The ellipse crosses the water as the fish's body does: the union is cut to the
+// water, and the ellipse re-enters just beyond the water's right edge once the
+// fish's tail would have left it on the left. A crossing is then 71 ticks in both
+// programs, and the tick of the wrap repaints nothing in either.
+//
 // usage: one_ellipse INTERVAL_MS [TICKS]   (with TICKS it quits after that many)
 
 #include <QApplication>
@@ -13,8 +18,21 @@
 #include <optional>
 
 #include "bench/tick_meter.h"
+#include "scene/aquarium.h"
+#include "scene/swim.h"
 
 namespace {
+
+constexpr const scene::Rect& LayoutBox(scene::TShape scene::Aquarium::*member) {
+    for (const scene::ShapeRow& row : scene::kShapeLayout) {
+        if (row.Member == member) return row.Box;
+    }
+    return scene::kPanelLayout;
+}
+
+constexpr QRect ToQRect(const scene::Rect& r) {
+    return {r.Left, r.Top, r.Width, r.Height};
+}
 
 class SwimmingEllipse final : public QWidget {
 public:
@@ -30,9 +48,12 @@ protected:
     void timerEvent(QTimerEvent*) override {
         meter_.Tick();
         const QRect old = box_;
-        box_.translate(-10, 0);
-        if (box_.right() < 0) box_.moveLeft(kWaterWidth);
-        update(old | box_);
+        const bool tailStillInside = box_.left() + scene::kTailOffsetX > -kTailWidth;
+        box_.moveLeft(tailStillInside ? box_.left() - scene::kSwimStep : kWater.width());
+        // An empty part adds nothing to a QRect union, so the wrap's two boxes, both
+        // outside the water, repaint nothing rather than the strip between them.
+        const QRect repaint = (old & kWater) | (box_ & kWater);
+        if (!repaint.isEmpty()) update(repaint);
     }
 
     void paintEvent(QPaintEvent* event) override {
@@ -44,8 +65,9 @@ protected:
     }
 
 private:
-    static constexpr int kWaterWidth = 569;
-    QRect box_{232, 184, 89, 41};
+    static constexpr QRect kWater = ToQRect(scene::kPanelLayout);
+    static constexpr int kTailWidth = LayoutBox(&scene::Aquarium::Shape3).Width;
+    QRect box_ = ToQRect(LayoutBox(&scene::Aquarium::Shape1));
     TickMeter meter_;
 };
 

@@ -1,100 +1,19 @@
-// The yardstick for start-up and memory: a plain Qt program that shows the
-// aquarium's still picture as a Qt program would simply draw it. One window of the
-// main window's size paints the water panel, its sixteen figures and the chest's
-// label with QPainter on every paint, beside four QPushButtons with the main
-// window's captions, geometry and font. No dialogs, no icon, nothing kept between
-// paints. Frames go to the X server the way the aquarium sends them.
+// The yardstick for start-up and memory that shows the same picture: the
+// aquarium's main window as a plain Qt program would simply draw it (see
+// still_aquarium.h), and nothing else: no dialogs, no icon. Frames go to the X
+// server the way the aquarium sends them.
 
 #include <QApplication>
-#include <QPainter>
-#include <QPushButton>
 #include <QWidget>
-#include <array>
 
-#include "scene/aquarium.h"
-
-namespace {
-
-QColor ToQColor(scene::TColor c) {
-    return {scene::RedOf(c), scene::GreenOf(c), scene::BlueOf(c)};
-}
-
-QRect ToQRect(const scene::Rect& r) {
-    return {r.Left, r.Top, r.Width, r.Height};
-}
-
-// An outlined figure covers one pixel more each way than the rectangle it is given.
-void DrawShape(QPainter& painter, const scene::ShapeRow& shape) {
-    const QRect box = ToQRect(shape.Box);
-    painter.setBrush(ToQColor(shape.Color));
-    switch (shape.Type) {
-        case scene::stRectangle:
-        case scene::stSquare:
-            painter.drawRect(box.adjusted(0, 0, -1, -1));
-            break;
-        case scene::stRoundRect:
-        case scene::stRoundSquare: {
-            const qreal radius = std::min(box.width(), box.height()) / 4 / 2.0;
-            painter.drawRoundedRect(box.adjusted(0, 0, -1, -1), radius, radius);
-            break;
-        }
-        case scene::stEllipse:
-            painter.drawEllipse(box.adjusted(0, 0, -1, -1));
-            break;
-        case scene::stCircle: {
-            const int side = std::min(box.width(), box.height());
-            const QRect square((box.width() - side) / 2 + box.x(),
-                               (box.height() - side) / 2 + box.y(), side - 1, side - 1);
-            painter.drawEllipse(square);
-            break;
-        }
-    }
-}
-
-class StillAquarium final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QRect water = ToQRect(scene::kPanelLayout);
-        painter.fillRect(water.adjusted(0, 0, -1, -1), palette().light());
-        painter.fillRect(water.adjusted(1, 1, 0, 0), palette().dark());
-        painter.fillRect(water.adjusted(1, 1, -1, -1), ToQColor(scene::clNavy));
-        painter.setPen(Qt::black);
-        for (const scene::ShapeRow& shape : scene::kShapeLayout) DrawShape(painter, shape);
-
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setPixelSize(16);
-        painter.setFont(font);
-        const QString caption = QString::fromUtf8(scene::kLabelCaption);
-        const QFontMetrics metrics = painter.fontMetrics();
-        const QRect label(scene::kLabelLayout.Left, scene::kLabelLayout.Top,
-                          metrics.horizontalAdvance(caption), metrics.height());
-        painter.fillRect(label, ToQColor(scene::clMaroon));
-        painter.setPen(palette().windowText().color());
-        painter.drawText(label, Qt::AlignLeft | Qt::AlignTop, caption);
-    }
-};
-
-}  // namespace
+#include "bench/still_aquarium.h"
 
 int main(int argc, char* argv[]) {
     qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
     QApplication application(argc, argv);
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Same picture"));
-    window.setGeometry(191, 112, 656, 446);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    window.setFont(font);
-
-    StillAquarium water;
-    water.setParent(&window);
-    water.setGeometry(ToQRect(scene::kPanelLayout));
-    constexpr std::array kCaptions{"Start", "Stop", "SetParam1", "SetParam2"};
-    for (int i = 0; i < static_cast<int>(kCaptions.size()); ++i) {
-        auto* button = new QPushButton(QString::fromLatin1(kCaptions[i]), &window);
-        button->setGeometry(576, 16 + 48 * i, 75, 25);
-    }
+    still_aquarium::StillAquarium water;
+    still_aquarium::MakeMainWindow(window, water, QStringLiteral("Same picture"));
     window.show();
     return application.exec();
 }

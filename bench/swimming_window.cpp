@@ -5,6 +5,7 @@
 //
 // usage: swimming_window INTERVAL_MS [TICKS]
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -21,10 +22,14 @@ class MeteredTimers final : public scene::TimerService {
 public:
     explicit MeteredTimers(int measuredTicks) : meter_(measuredTicks) {}
 
+    // The timer service copies its handler on every tick. A handler holding only
+    // `this` is copied in place, as the program's own is; one holding the clock's
+    // handler too would be copied through the heap, a cost the program never pays.
     bool Start(std::uint32_t intervalMs, std::function<void()> onTick) override {
-        return timers_.Start(intervalMs, [this, tick = std::move(onTick)] {
+        onTick_ = std::move(onTick);
+        return timers_.Start(intervalMs, [this] {
             meter_.Tick();
-            tick();
+            onTick_();
         });
     }
     void Stop() override { timers_.Stop(); }
@@ -32,6 +37,7 @@ public:
 private:
     toolkit::QtTimerService timers_;
     TickMeter meter_;
+    std::function<void()> onTick_;
 };
 
 }  // namespace
