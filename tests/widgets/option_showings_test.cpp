@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/windows_test.h"
+#include "tests/support/windows_test.h"
 #include "window_input.h"
 
 namespace {
@@ -72,18 +72,26 @@ protected:
     // Clicks `opener` on the main window and then, each time a dialog is active, runs
     // the next of `steps` in it, until they have all run and no dialog is open. Unlike
     // RunModal, the steps follow one another across showings that the program itself
-    // starts one after the other.
+    // starts one after the other. A dialog shown once the steps have all run is closed.
     void Run(QAbstractButton* opener, std::vector<std::function<void(QDialog*)>> steps) {
         std::size_t next = 0;
+        int surplus = 0;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* active = qobject_cast<QDialog*>(QApplication::activeWindow());
-            if (active == nullptr || next == steps.size()) return;
+            // A dialog hidden by the last step can stay the active window for a moment.
+            auto* active = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (active == nullptr || active != QApplication::activeWindow()) return;
+            if (next == steps.size()) {
+                ++surplus;
+                active->reject();
+                return;
+            }
             steps[next++](active);
         });
         poll.start(10);
         window_input::Click(opener);
         EXPECT_EQ(next, steps.size()) << "dialogs shown fewer times than expected";
+        EXPECT_EQ(surplus, 0) << "dialogs shown more times than expected";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a dialog was left open";
     }
 
@@ -156,5 +164,30 @@ TEST_F(ClosingShowing, OnlyTheFirstOfTwoOpeningClicksInOneBatchOpensADialog) {
     EXPECT_TRUE(WarningLog::Warnings().isEmpty())
         << WarningLog::Warnings().join('\n').toStdString();
 }
+
+// The user clicks OK, then "SetParam1" or "SetParam2", then the main window's close box,
+// all before the loop runs again: the program is ending, and no dialog opens over it.
+class ClosedAsTheDialogCloses : public ClosingShowing, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ClosedAsTheDialogCloses, KeptClickOpensNothing) {
+    ShowingCounter param1(windows.form2.get());
+    ShowingCounter param2(windows.form3.get());
+    Run(MainButton(GetParam()), {[&](QDialog* shown) {
+            window_input::Click(Ok(shown));
+            window_input::Click(MainButton(3));
+            window_input::Click(MainButton(4));
+            window_input::WindowOf(&Form1())->close();
+        }});
+    EXPECT_EQ(param1.showings + param2.showings, 1);
+    EXPECT_FALSE(Form1().isVisible());
+    EXPECT_TRUE(WarningLog::Warnings().isEmpty())
+        << WarningLog::Warnings().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ClosedAsTheDialogCloses, ::testing::Values(3, 4),
+                         [](const auto& info) {
+                             return info.param == 3 ? std::string("SetParam1")
+                                                    : std::string("SetParam2");
+                         });
 
 }  // namespace
