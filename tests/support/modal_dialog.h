@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/controls/bit_btn.h"
+#include "toolkit/controls/option_dialog.h"
 
 // Running a modal dialog in a widget test: the steps run inside the dialog's own
 // modal loop once it is active, as a user's input would arrive.
@@ -28,8 +28,8 @@
 // program's main, closes a modal window that hangs.
 
 // The dialog results, as the OK button and Cancel give them.
-inline constexpr int kOk = toolkit::TBitBtn::kModalResultOk;
-inline constexpr int kCancel = toolkit::TBitBtn::kModalResultCancel;
+inline constexpr int kOk = toolkit::OptionDialog::kModalResultOk;
+inline constexpr int kCancel = toolkit::OptionDialog::kModalResultCancel;
 // The result of a dialog that the steps left open.
 inline constexpr int kLeftOpen = 99;
 

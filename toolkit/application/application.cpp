@@ -20,11 +20,6 @@ QString ApplicationTitleFor(const QString& executablePath) {
     return name;
 }
 
-QString ErrorBoxText(const QString& message) {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
-    return message;
-}
-
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), title_(ApplicationTitleFor(applicationFilePath())) {
     setDesktopFileName(QStringLiteral(AQUARIUM_APP_ID));
@@ -34,6 +29,11 @@ TApplication::TApplication(int& argc, char** argv)
     InstallFontSubstitutes();
     InstallAccessibleInterfaces();
     installNativeEventFilter(&blockedWindows_);
+    SetErrorBox([this](const QString& message) { ShowException(message); });
+}
+
+TApplication::~TApplication() {
+    SetErrorBox({});
 }
 
 // The last net, for an exception from code that is not run through RunHandler.

@@ -11,16 +11,15 @@ namespace toolkit {
 // extension, every letter after the first in lower case.
 QString ApplicationTitleFor(const QString& executablePath);
 
-// An error message as the error box shows it: a full stop is appended when the
-// last character sorts after the full stop, so "." " " and ")" get none.
-QString ErrorBoxText(const QString& message);
-
-// The application object. It is also the error net (see error_net.h): an exception
-// that escapes an event handler is shown in an error box and the program carries on.
+// The application object. It shows the error net's box (see error_net.h) and is the
+// net's last strand: an exception that escapes an event handler is shown in the
+// error box and the program carries on. It installs what every window relies on:
+// the window icon, the font substitutes, the controls' accessible interfaces.
 class TApplication final : public QApplication {
     Q_OBJECT
 public:
     TApplication(int& argc, char** argv);
+    ~TApplication() override;
 
     const QString& Title() const { return title_; }
 

@@ -1,9 +1,20 @@
 #pragma once
 
+#include <QString>
 #include <exception>
+#include <functional>
 #include <utility>
 
 namespace toolkit {
+
+// An error message as the error box shows it: a full stop is appended when the
+// last character sorts after the full stop, so "." " " and ")" get none.
+QString ErrorBoxText(const QString& message);
+
+// The box the net shows an error in, given the message as it was raised. The
+// application object sets its own for as long as it lives; with none set, or an
+// empty one, the message goes to the log.
+void SetErrorBox(std::function<void(const QString& message)> box);
 
 // Shows the error box for an exception that escaped a handler of the program.
 void ShowUnhandledException(const std::exception* error);

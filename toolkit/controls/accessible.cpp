@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "toolkit/controls/mnemonic.h"
 #include "toolkit/controls/radio_group.h"
+#include "toolkit/drawing/mnemonic.h"
 #include "toolkit/drawing/water_panel.h"
 
 namespace toolkit {

@@ -10,6 +10,7 @@
 
 #include "resources/check_mark.xpm"
 #include "resources/check_mark@2x.xpm"
+#include "toolkit/controls/option_dialog.h"
 
 namespace {
 
@@ -34,26 +35,20 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     connect(this, &QAbstractButton::clicked, this, &TBitBtn::CloseDialogWithResult);
 }
 
-bool TBitBtn::IsModifiedEnter(const QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    return enter &&
-           (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-}
-
 void TBitBtn::keyPressEvent(QKeyEvent* event) {
     // QPushButton clicks on Enter whatever the modifiers, and QDialog on the keypad's
     // Enter; a modified Enter goes no further.
-    if (IsModifiedEnter(event)) return;
+    if (OptionDialog::IsModifiedEnter(event)) return;
     QPushButton::keyPressEvent(event);
 }
 
 void TBitBtn::CloseDialogWithResult() {
     auto* dialog = qobject_cast<QDialog*>(window());
     if (dialog == nullptr) return;
-    dialog->setResult(kModalResultOk);
+    dialog->setResult(OptionDialog::kModalResultOk);
     // Queued: the window's own handler of this click runs first, with the dialog still shown.
     QMetaObject::invokeMethod(
-        dialog, [dialog] { dialog->done(kModalResultOk); }, Qt::QueuedConnection);
+        dialog, [dialog] { dialog->done(OptionDialog::kModalResultOk); }, Qt::QueuedConnection);
 }
 
 namespace {

@@ -5,14 +5,19 @@
 #include <QShowEvent>
 
 #include "toolkit/application/error_net.h"
-#include "toolkit/controls/bit_btn.h"
 
 namespace toolkit {
+
+bool OptionDialog::IsModifiedEnter(const QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    return enter &&
+           (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}
 
 OptionDialog::OptionDialog(QWidget* parent) : QDialog(parent) {}
 
 void OptionDialog::reject() {
-    done(TBitBtn::kModalResultCancel);
+    done(kModalResultCancel);
 }
 
 void OptionDialog::showEvent(QShowEvent* event) {
@@ -24,7 +29,7 @@ void OptionDialog::showEvent(QShowEvent* event) {
 
 void OptionDialog::keyPressEvent(QKeyEvent* event) {
     // Escape would reject the dialog; a plain Enter reaches QDialog, which presses OK.
-    if (event->matches(QKeySequence::Cancel) || TBitBtn::IsModifiedEnter(event)) {
+    if (event->matches(QKeySequence::Cancel) || IsModifiedEnter(event)) {
         event->accept();
         return;
     }

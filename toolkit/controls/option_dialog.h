@@ -16,6 +16,13 @@ namespace toolkit {
 class OptionDialog : public QDialog {
     Q_OBJECT
 public:
+    // The result of a showing closed by the OK button, and of one closed any other way.
+    static constexpr int kModalResultOk = 1;
+    static constexpr int kModalResultCancel = 2;
+
+    // Enter held with Shift, Ctrl or Alt: no press of OK, wherever the focus is.
+    static bool IsModifiedEnter(const QKeyEvent* event);
+
     void reject() override;
 
 protected:

@@ -9,7 +9,6 @@
 #include <algorithm>
 
 #include "scene/colour.h"
-#include "toolkit/controls/accessible.h"
 #include "toolkit/desktop/fonts.h"
 #include "toolkit/drawing/system_colours.h"
 
@@ -63,9 +62,7 @@ private:
     TRadioGroup* group_;
 };
 
-TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {
-    toolkit::InstallAccessibleInterfaces();
-}
+TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {}
 
 void TRadioGroup::SetCaption(const QString& caption) {
     if (caption == caption_) return;

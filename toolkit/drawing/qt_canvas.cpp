@@ -9,9 +9,9 @@
 #include <QtMath>
 #include <algorithm>
 
-#include "toolkit/controls/mnemonic.h"
 #include "toolkit/desktop/fonts.h"
 #include "toolkit/drawing/figure_sprites.h"
+#include "toolkit/drawing/mnemonic.h"
 #include "toolkit/drawing/system_colours.h"
 
 namespace toolkit {

@@ -5,13 +5,11 @@
 #include <QRegion>
 #include <QVarLengthArray>
 
-#include "toolkit/controls/accessible.h"
 #include "toolkit/drawing/qt_canvas.h"
 
 namespace toolkit {
 
 WaterPanel::WaterPanel(QWidget* parent) : QWidget(parent) {
-    toolkit::InstallAccessibleInterfaces();
     // Every pixel is painted each time, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);

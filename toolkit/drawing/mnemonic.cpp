@@ -1,4 +1,4 @@
-#include "toolkit/controls/mnemonic.h"
+#include "toolkit/drawing/mnemonic.h"
 
 namespace toolkit {
 
