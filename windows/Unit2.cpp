@@ -8,6 +8,32 @@
 
 TForm2* Form2 = nullptr;
 
+namespace {
+
+// Which control stands for which option, in the order they are loaded and applied.
+struct ChoiceGroupRow {
+    toolkit::TRadioGroup* Ui_TForm2::*Group;
+    std::optional<int> (*Read)(const scene::Aquarium&);
+    void (*Apply)(scene::Aquarium&, int row);
+};
+constexpr ChoiceGroupRow kChoiceGroups[] = {
+    {&Ui_TForm2::RadioGroup1, &scene::ReadFishKind, &scene::ApplyFishKind},
+    {&Ui_TForm2::RadioGroup2, &scene::ReadWaterColor, &scene::ApplyWaterColor},
+    {&Ui_TForm2::RadioGroup3, &scene::ReadSpeed, &scene::ApplySpeed},
+};
+
+struct DisplayBoxRow {
+    toolkit::TCheckBox* Ui_TForm2::*Box;
+    scene::DisplayGroup Group;
+};
+constexpr DisplayBoxRow kDisplayBoxes[] = {
+    {&Ui_TForm2::CheckBox1, scene::DisplayGroup::Chest},
+    {&Ui_TForm2::CheckBox2, scene::DisplayGroup::Bubbles},
+    {&Ui_TForm2::CheckBox3, scene::DisplayGroup::Pebbles},
+};
+
+}  // namespace
+
 TForm2::TForm2(QWidget* parent)
     : toolkit::OptionDialog(parent), ui_(std::make_unique<Ui::TForm2>()) {
     ui_->setupUi(this);
@@ -16,24 +42,25 @@ TForm2::TForm2(QWidget* parent)
 
 TForm2::~TForm2() = default;
 
+// A group whose option the scene matches no row of keeps its choice.
 void TForm2::FormActivate() {
     const scene::Aquarium& aquarium = Form1->Aquarium();
-    if (const auto row = scene::ReadFishKind(aquarium)) ui_->RadioGroup1->SetItemIndex(*row);
-    if (const auto row = scene::ReadWaterColor(aquarium)) ui_->RadioGroup2->SetItemIndex(*row);
-    if (const auto row = scene::ReadSpeed(aquarium)) ui_->RadioGroup3->SetItemIndex(*row);
-    ui_->CheckBox1->setChecked(scene::GroupShown(aquarium, scene::DisplayGroup::Chest));
-    ui_->CheckBox2->setChecked(scene::GroupShown(aquarium, scene::DisplayGroup::Bubbles));
-    ui_->CheckBox3->setChecked(scene::GroupShown(aquarium, scene::DisplayGroup::Pebbles));
+    for (const ChoiceGroupRow& c : kChoiceGroups) {
+        if (const auto row = c.Read(aquarium)) (ui_.get()->*c.Group)->SetItemIndex(*row);
+    }
+    for (const DisplayBoxRow& d : kDisplayBoxes) {
+        (ui_.get()->*d.Box)->setChecked(scene::GroupShown(aquarium, d.Group));
+    }
 }
 
 void TForm2::BitBtn1Click() {
     toolkit::RunHandler([this] {
         scene::Aquarium& aquarium = Form1->Aquarium();
-        scene::ApplyFishKind(aquarium, ui_->RadioGroup1->ItemIndex());
-        scene::ApplyWaterColor(aquarium, ui_->RadioGroup2->ItemIndex());
-        scene::ApplySpeed(aquarium, ui_->RadioGroup3->ItemIndex());
-        scene::ShowGroup(aquarium, scene::DisplayGroup::Chest, ui_->CheckBox1->isChecked());
-        scene::ShowGroup(aquarium, scene::DisplayGroup::Bubbles, ui_->CheckBox2->isChecked());
-        scene::ShowGroup(aquarium, scene::DisplayGroup::Pebbles, ui_->CheckBox3->isChecked());
+        for (const ChoiceGroupRow& c : kChoiceGroups) {
+            c.Apply(aquarium, (ui_.get()->*c.Group)->ItemIndex());
+        }
+        for (const DisplayBoxRow& d : kDisplayBoxes) {
+            scene::ShowGroup(aquarium, d.Group, (ui_.get()->*d.Box)->isChecked());
+        }
     });
 }
