@@ -1,5 +1,7 @@
 #include "program_windows.h"
 
+#include "toolkit/controls/caption_fit.h"
+
 ProgramWindows::ProgramWindows(scene::TimerService* timers)
     : form1(std::make_unique<TForm1>(nullptr, timers)) {
     Form1 = form1.get();
@@ -7,6 +9,7 @@ ProgramWindows::ProgramWindows(scene::TimerService* timers)
     Form2 = form2.get();
     form3 = std::make_unique<TForm3>(form1.get());
     Form3 = form3.get();
+    toolkit::FitCaptions({form1.get(), form2.get(), form3.get()});
 }
 
 // The dialogs go first, while the main window they belong to still exists.

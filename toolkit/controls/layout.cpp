@@ -15,16 +15,20 @@ void ApplyFont(QWidget* widget) {
     const QVariant height = widget->property("fontHeight");
     if (!height.isValid()) return;
     QFont font = WithInstalledFamily(widget->font());
-    font.setPixelSize(std::abs(height.toInt()));
+    font.setPixelSize(FittedPixelSize(std::abs(height.toInt())));
     widget->setFont(font);
 }
 
 }  // namespace
 
-void ApplyLayoutProperties(QWidget* window) {
+void ApplyLayoutFonts(QWidget* window) {
     // Parents first, so that a child's own height wins over the one it inherits.
     ApplyFont(window);
     for (QWidget* child : window->findChildren<QWidget*>()) ApplyFont(child);
+}
+
+void ApplyLayoutProperties(QWidget* window) {
+    ApplyLayoutFonts(window);
 
     const QVariant left = window->property("designLeft");
     const QVariant top = window->property("designTop");

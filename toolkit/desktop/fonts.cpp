@@ -1,7 +1,9 @@
 #include "toolkit/desktop/fonts.h"
 
 #include <QFontDatabase>
-#include <QStringList>
+#include <QFontInfo>
+#include <QHash>
+#include <QRegularExpression>
 
 namespace toolkit {
 namespace {
@@ -11,37 +13,132 @@ const QString& LayoutFamily() {
     return family;
 }
 
-const QStringList& StandIns() {
-    static const QStringList standIns = {QStringLiteral("Liberation Sans"),
-                                         QStringLiteral("DejaVu Sans")};
-    return standIns;
+const QString& DesignedFamily() {
+    static const QString family = QStringLiteral("Liberation Sans");
+    return family;
+}
+
+// Families drawn with the metrics of the one the layouts were measured in, nearest first.
+const QStringList& SameMetricFamilies() {
+    static const QStringList families = {DesignedFamily(),
+                                         QStringLiteral("Arimo"),
+                                         QStringLiteral("Arial"),
+                                         QStringLiteral("Nimbus Sans"),
+                                         QStringLiteral("Nimbus Sans L"),
+                                         QStringLiteral("FreeSans"),
+                                         QStringLiteral("TeX Gyre Heros"),
+                                         QStringLiteral("Helvetica")};
+    return families;
+}
+
+// Sans families whose letters run wider, the narrower first. A caption measured for
+// the layouts' font would overrun its control in them at the designed size.
+const QStringList& WideFamilies() {
+    static const QStringList families = {
+        QStringLiteral("Noto Sans"),   QStringLiteral("Open Sans"),
+        QStringLiteral("Droid Sans"),  QStringLiteral("Cantarell"),
+        QStringLiteral("Ubuntu"),      QStringLiteral("Roboto"),
+        QStringLiteral("DejaVu Sans"), QStringLiteral("Bitstream Vera Sans"),
+        QStringLiteral("Verdana")};
+    return families;
+}
+
+// Qt names a family that several foundries make "Nimbus Sans [UKWN]".
+QString WithoutFoundry(const QString& family) {
+    static const QRegularExpression foundry(QStringLiteral(R"(\s*\[[^\]]*\]$)"));
+    return QString(family).remove(foundry);
+}
+
+// The stand-in, found once: fonts are not installed while the program runs. Where
+// the designed family is there, the list of families is all that is read; only
+// without it are the writing systems of the others looked up.
+const QString& StandIn() {
+    static const QString standIn = [] {
+        const QStringList families = QFontDatabase::families();
+        if (families.contains(DesignedFamily(), Qt::CaseInsensitive)) return DesignedFamily();
+        QStringList cyrillic;
+        for (const QString& family : families) {
+            if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic))
+                cyrillic.append(family);
+        }
+        QString chosen = ChooseStandIn(cyrillic);
+        // A family this program does not know: the one the font configuration
+        // itself substitutes, fitted like a wide one. None when nothing is installed.
+        if (chosen.isEmpty()) chosen = QFontInfo(QFont(LayoutFamily())).family();
+        return chosen.isEmpty() ? LayoutFamily() : chosen;
+    }();
+    return standIn;
+}
+
+QHash<int, int>& FittedSizes() {
+    static QHash<int, int> sizes;
+    return sizes;
 }
 
 }  // namespace
 
+QString ChooseStandIn(const QStringList& installed) {
+    QStringList names;
+    for (const QString& family : installed) names.append(WithoutFoundry(family));
+    const auto has = [&](const QString& family) {
+        return names.contains(family, Qt::CaseInsensitive);
+    };
+    for (const QString& family : SameMetricFamilies()) {
+        if (has(family)) return family;
+    }
+    for (const QString& family : WideFamilies()) {
+        const QString condensed = family + QStringLiteral(" Condensed");
+        if (has(condensed)) return condensed;
+    }
+    for (const QString& family : WideFamilies()) {
+        if (has(family)) return family;
+    }
+    return {};
+}
+
+bool StandInIsDesigned(const QString& standIn) {
+    return standIn.compare(DesignedFamily(), Qt::CaseInsensitive) == 0;
+}
+
+bool LayoutCaptionsNeedFitting() {
+    return !StandInIsDesigned(StandIn()) && StandIn() != LayoutFamily();
+}
+
+int LargestFittingPixelSize(int designed, const std::function<bool(int)>& fits) {
+    const int smallest = (2 * designed + 2) / 3;
+    for (int size = designed; size > smallest; --size) {
+        if (fits(size)) return size;
+    }
+    return smallest;
+}
+
+// In the order they are chosen in, without looking at what is installed: the font
+// configuration is still being read when the application object is made.
 void InstallFontSubstitutes() {
-    QFont::insertSubstitutions(LayoutFamily(), StandIns());
+    QStringList standIns = SameMetricFamilies();
+    for (const QString& family : WideFamilies())
+        standIns.append(family + QStringLiteral(" Condensed"));
+    standIns.append(WideFamilies());
+    QFont::insertSubstitutions(LayoutFamily(), standIns);
 }
 
 QString InstalledFamily(const QString& family) {
     if (family.compare(LayoutFamily(), Qt::CaseInsensitive) != 0) return family;
-    // Fonts are not installed while the program runs, so the first answer holds.
-    // The list of installed families, where hasFamily() would first resolve the name
-    // as an alias through the whole font configuration.
-    static const QString installed = [] {
-        const QStringList families = QFontDatabase::families();
-        for (const QString& standIn : StandIns()) {
-            if (families.contains(standIn, Qt::CaseInsensitive)) return standIn;
-        }
-        return LayoutFamily();
-    }();
-    return installed;
+    return StandIn();
 }
 
 QFont WithInstalledFamily(QFont font) {
     const QString installed = InstalledFamily(font.family());
     if (installed != font.family()) font.setFamily(installed);
     return font;
+}
+
+int FittedPixelSize(int designed) {
+    return FittedSizes().value(designed, designed);
+}
+
+void SetFittedPixelSize(int designed, int fitted) {
+    FittedSizes().insert(designed, fitted);
 }
 
 QFont ToQFont(const scene::TFont& font) {
