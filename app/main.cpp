@@ -1,5 +1,6 @@
-#include "display_guard.h"
-#include "display_loss.h"
+#include <QTimer>
+
+#include "display_failure.h"
 #include "toolkit/application/application.h"
 #include "toolkit/desktop/font_configuration.h"
 #include "toolkit/desktop/frame_transfer.h"
@@ -9,7 +10,7 @@ int main(int argc, char* argv[]) {
     // The environment is set before the font thread starts, as that thread reads it.
     toolkit::SendFramesThroughSocket();
     toolkit::FontConfigurationLoader fontConfiguration;
-    DisplayGuard guard;
+    DisplayWatch display;
     // The program takes nothing from its command line, but Qt reads options of its own
     // there (-platform, -geometry, -reverse, -qwindowtitle...): it gets the program's
     // name alone. The platform and the scale are chosen through Qt's environment.
@@ -17,12 +18,12 @@ int main(int argc, char* argv[]) {
     char* qtArguments[] = {argc > 0 ? argv[0] : unnamed, nullptr};
     int qtArgumentCount = 1;
     toolkit::TApplication application(qtArgumentCount, qtArguments);
-    guard.Release();
-    InstallDisplayLossReport();
+    display.PlatformStarted();
     fontConfiguration.Wait();
 
     // The main window first, with its scene in its initial state; the dialogs wait hidden.
     ProgramWindows windows;
     windows.form1->show();
+    QTimer::singleShot(0, &application, [&display] { display.StartUpFinished(); });
     return application.exec();
 }

@@ -48,19 +48,21 @@ struct StartFailure {
     std::vector<std::string> arguments;
     std::vector<std::string> says;
     std::vector<std::string> doesNotSay;
+    const char* saysOnce;  // said exactly once, when not null
 
     friend void PrintTo(const StartFailure& c, std::ostream* os) { *os << c.name; }
 };
 
 const StartFailure kStartFailures[] = {
-    {"DisplayIsUnset", nullptr, false, nullptr, {}, {"DISPLAY is not set"}, {}},
+    {"DisplayIsUnset", nullptr, false, nullptr, {}, {"DISPLAY is not set"}, {}, nullptr},
     {"DisplayIsUnreachable",
      nullptr,
      true,
      nullptr,
      {},
      {"cannot open the X display \"{display}\""},
-     {}},
+     {},
+     nullptr},
     // The program takes no options: the display tried is the environment's.
     {"DisplayGivenAsAnOptionIsNotTheOneTried",
      nullptr,
@@ -68,22 +70,26 @@ const StartFailure kStartFailures[] = {
      nullptr,
      {"-display", "{other}"},
      {"\"{display}\""},
-     {"{other}"}},
+     {"{other}"},
+     nullptr},
     {"PlatformPluginIsMissing",
      "bogus",
      true,
      nullptr,
      {},
      // The plugins that are there, as scripts/setup installs them.
-     {"no Qt platform plugin \"bogus\"", "xcb", "wayland", "offscreen"},
-     {"X display"}},
+     {"no Qt platform plugin \"bogus\"", "xcb", "wayland", "offscreen", ")\n"},
+     // Qt ends the list of plugins with a full stop of its own.
+     {"X display", ".)", ". )"},
+     nullptr},
     {"WaylandHasNoCompositor",
      "wayland",
      false,
      kNoCompositor,
      {},
      {"no Wayland compositor", std::string("\"") + kNoCompositor + "\""},
-     {"DISPLAY"}},
+     {"DISPLAY"},
+     nullptr},
     // An X11 session that also names a Wayland socket: the socket is not what failed.
     {"X11OnlyWithoutDisplayButAWaylandSocketNamed",
      "xcb",
@@ -91,14 +97,41 @@ const StartFailure kStartFailures[] = {
      kNoCompositor,
      {},
      {"DISPLAY is not set"},
-     {kNoCompositor, "Wayland"}},
+     {kNoCompositor, "Wayland"},
+     nullptr},
     {"NeitherWaylandNorX11",
      "wayland;xcb",
      true,
      kNoCompositor,
      {},
      {"no Wayland compositor", kNoCompositor, "cannot open the X display \"{display}\""},
-     {}},
+     {},
+     nullptr},
+    {"WaylandDisplayIsUnset",
+     "wayland",
+     false,
+     nullptr,
+     {},
+     {"no Wayland compositor answers at \"wayland-0\""},
+     {},
+     nullptr},
+    {"WaylandEglHasNoCompositor",
+     "wayland-egl",
+     false,
+     kNoCompositor,
+     {},
+     {std::string("no Wayland compositor answers at \"") + kNoCompositor + "\""},
+     {"wayland-egl", "DISPLAY"},
+     nullptr},
+    // Both plugins fail for the one reason, which is said once.
+    {"BothWaylandPluginsHaveNoCompositor",
+     "wayland;wayland-egl",
+     false,
+     kNoCompositor,
+     {},
+     {kNoCompositor},
+     {},
+     "no Wayland compositor"},
 };
 
 class StartUpFailure : public ::testing::TestWithParam<StartFailure> {};
@@ -134,6 +167,14 @@ TEST_P(StartUpFailure, IsSaidInOneLineNamingWhatFailedAndTheProgramExitsWithStat
     for (const std::string& said : failure.says) {
         EXPECT_NE(run.Errors.find(Filled(said, display, other)), std::string::npos)
             << "no \"" << Filled(said, display, other) << "\" in: " << run.Errors;
+    }
+    if (failure.saysOnce != nullptr) {
+        const std::string once = failure.saysOnce;
+        std::size_t count = 0;
+        for (auto at = run.Errors.find(once); at != std::string::npos;
+             at = run.Errors.find(once, at + 1))
+            ++count;
+        EXPECT_EQ(count, 1u) << "\"" << once << "\" said " << count << " times in: " << run.Errors;
     }
     for (const std::string& unsaid : failure.doesNotSay) {
         EXPECT_EQ(run.Errors.find(Filled(unsaid, display, other)), std::string::npos)

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// What the program says and does when it has no display to show its windows on, or
+// loses it: one line of its own on standard error, as "aquarium: what", and an end
+// at once with status 1, in place of what Qt would do (several lines and a core
+// dump when no platform starts, a crash when the X connection breaks while Qt
+// sets it up, its own line and exit() when the connection breaks later).
+//
+//     DisplayWatch display;               // before the application object
+//     TApplication application(argc, argv);
+//     display.PlatformStarted();
+//     ... windows created and shown ...
+//     QTimer::singleShot(0, [&] { display.StartUpFinished(); });
+class DisplayWatch {
+public:
+    // Keeps Qt's messages back until the platform has started, and arms a net for
+    // the crashes Qt's X11 plugin has when its connection breaks during start-up.
+    DisplayWatch();
+    ~DisplayWatch();
+    DisplayWatch(const DisplayWatch&) = delete;
+    DisplayWatch& operator=(const DisplayWatch&) = delete;
+
+    // The application object has its platform: what Qt said meanwhile is passed on.
+    void PlatformStarted();
+    // The windows are shown and the event loop runs: the net is taken down, and a
+    // display that goes away from now on goes away under the running program.
+    void StartUpFinished();
+};
+
+// The socket libwayland connects to when WAYLAND_DISPLAY names none.
+QString WaylandSocket();
+
+// Says on stderr, as "aquarium: what", why the program cannot go on, and ends the
+// process at once: nothing else runs, no destructor and no exit handler, as Qt's
+// platform state may be half gone.
+[[noreturn]] void EndForDisplay(const QString& what);
