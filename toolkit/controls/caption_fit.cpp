@@ -13,10 +13,10 @@
 
 #include "toolkit/controls/bit_btn.h"
 #include "toolkit/controls/layout.h"
-#include "toolkit/controls/mnemonic.h"
 #include "toolkit/controls/radio_group.h"
 #include "toolkit/controls/speed_button.h"
 #include "toolkit/desktop/fonts.h"
+#include "toolkit/drawing/mnemonic.h"
 
 namespace toolkit {
 namespace {
