@@ -18,7 +18,7 @@ constexpr std::array kSystemColours{
     SystemColour{0x08, QPalette::Active, QPalette::WindowText},  // window text
     SystemColour{0x0D, QPalette::Active, QPalette::Highlight},   // selection
     SystemColour{0x0E, QPalette::Active, QPalette::HighlightedText},
-    SystemColour{0x0F, QPalette::Active, QPalette::Button},  // button face
+    SystemColour{0x0F, QPalette::Active, QPalette::Window},  // button face, which windows are in
     SystemColour{0x10, QPalette::Active, QPalette::Dark},    // button shadow
     SystemColour{0x11, QPalette::Disabled, QPalette::Text},  // grey text
     SystemColour{0x12, QPalette::Active, QPalette::ButtonText},
