@@ -1,7 +1,8 @@
 // The program as its Debian package installs it, unpacked into a scratch root
-// (dpkg -x): started from there on a private X desktop it shows its main window
-// with the window class its desktop entry names, so docks match the two; and Qt
-// finds its icon at every size in the installed icon theme, as a menu does.
+// (dpkg -x): started from the games folder there on a private X desktop, it shows
+// its main window with the window class its desktop entry names, so docks match
+// the two; and Qt finds its icon at every size in the installed icon theme, as a
+// menu does.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -54,7 +55,7 @@ TEST_F(InstalledPackage, TheProgramShowsItsMainWindowWithTheClassItsEntryNames) 
     XSession session;
     const Desktop desktop(session.Display());
     ChildProcess program(
-        session.ProgramCommand({Installed(QStringLiteral("usr/bin/aquarium")).toStdString()}),
+        session.ProgramCommand({Installed(QStringLiteral("usr/games/aquarium")).toStdString()}),
         session.File(QStringLiteral("aquarium.out")), session.File(QStringLiteral("aquarium.err")));
     const WindowId window = desktop.WaitForWindow(kMainWindowTitle);
     desktop.WaitForPaint(window);
