@@ -1,10 +1,15 @@
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
+#include <ostream>
+#include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/windows_test.h"
+#include "window_input.h"
 
 namespace {
 
@@ -75,6 +80,67 @@ TEST_F(StartUpTest, SpaceAndEnterPressTheFocusedButton) {
     QTest::keyClick(Button("Button1"), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(clock.Enabled());
 }
+
+struct ButtonKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    friend void PrintTo(const ButtonKey& k, std::ostream* os) { *os << k.name; }
+};
+
+constexpr ButtonKey kButtonKeys[] = {
+    {"Space", Qt::Key_Space, Qt::NoModifier, " "},
+    {"Return", Qt::Key_Return, Qt::NoModifier, "\r"},
+    {"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, "\r"},
+};
+
+// Each of the four buttons, reached with Tab, pressed with a key as the window
+// system delivers it: the key does what a click on the button does.
+class MainWindowKeys : public WindowsTest,
+                       public ::testing::WithParamInterface<std::tuple<int, ButtonKey>> {
+protected:
+    void Press() {
+        const ButtonKey& key = std::get<1>(GetParam());
+        window_input::KeyClick(&Form1(), key.key, key.modifiers, QString::fromLatin1(key.text));
+    }
+};
+
+TEST_P(MainWindowKeys, PressTheFocusedButton) {
+    const int button = std::get<0>(GetParam());
+    if (button == 2) QTest::mouseClick(MainButton(1), Qt::LeftButton);  // the fish swims
+    ASSERT_EQ(QApplication::focusWidget(), MainButton(1));
+    for (int n = 1; n < button; ++n)
+        window_input::KeyClick(&Form1(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    ASSERT_EQ(QApplication::focusWidget(), MainButton(button));
+    switch (button) {
+        case 1:
+            Press();
+            EXPECT_TRUE(timers.running) << "Start";
+            break;
+        case 2:
+            ASSERT_TRUE(timers.running);
+            Press();
+            EXPECT_FALSE(timers.running) << "Stop";
+            break;
+        default: {
+            QDialog& dialog = button == 3 ? static_cast<QDialog&>(Form2()) : Form3();
+            EXPECT_EQ(RunModal(
+                          dialog, [&] { Press(); }, [] {}),
+                      kLeftOpen);
+        }
+    }
+}
+
+std::string ButtonKeyName(const ::testing::TestParamInfo<std::tuple<int, ButtonKey>>& info) {
+    const char* const buttons[] = {"Start", "Stop", "SetParam1", "SetParam2"};
+    return std::string(buttons[std::get<0>(info.param) - 1]) + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FourButtons, MainWindowKeys,
+                         ::testing::Combine(::testing::Values(1, 2, 3, 4),
+                                            ::testing::ValuesIn(kButtonKeys)),
+                         ButtonKeyName);
 
 TEST_F(StartUpTest, ResizingMovesNothingAndLeavesTheWaterAlone) {
     windows.form1->resize(900, 700);

@@ -1,9 +1,11 @@
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -18,6 +20,44 @@
 
 namespace {
 
+// When each tick of the program's own timer service is delivered by the event loop.
+class TickLog final : public QObject {
+public:
+    TickLog() {
+        clock_.start();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TickLog() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Timer) return false;
+        if (auto* ticking = dynamic_cast<toolkit::QtTimerService*>(watched)) {
+            service = ticking;
+            ticks.push_back(clock_.nsecsElapsed() / 1e6);
+        }
+        return false;
+    }
+
+    int Count() const { return static_cast<int>(ticks.size()); }
+
+    // The middle one of the spaces between the ticks: a few ticks made late by a busy
+    // machine, and the early ones after them as the precise timer keeps its period,
+    // move it not at all.
+    double MedianSpaceMs() const {
+        std::vector<double> spaces;
+        for (std::size_t i = 1; i < ticks.size(); ++i) spaces.push_back(ticks[i] - ticks[i - 1]);
+        if (spaces.empty()) return 0;
+        std::nth_element(spaces.begin(), spaces.begin() + spaces.size() / 2, spaces.end());
+        return spaces[spaces.size() / 2];
+    }
+
+    std::vector<double> ticks;  // milliseconds since the log began
+    QObject* service = nullptr;
+
+private:
+    QElapsedTimer clock_;
+};
+
 // The main window on the program's own clock: real ticks through the event loop.
 class SwimmingTest : public WindowsTest {
 protected:
@@ -28,8 +68,10 @@ protected:
 };
 
 // Real ticks of the real clock: only lower bounds on time are checked, since a
-// busy machine may deliver a tick late but never early.
+// busy machine may deliver a tick late but never early; each tick delivered moves
+// the fish exactly one step.
 TEST_F(SwimmingTest, StartSwimsOneStepPerFullIntervalStopFreezesStartContinues) {
+    TickLog log;
     QElapsedTimer sinceStart;
     Click(1);
     sinceStart.start();
@@ -38,12 +80,14 @@ TEST_F(SwimmingTest, StartSwimsOneStepPerFullIntervalStopFreezesStartContinues) 
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return BodyLeft() <= 182; }, 5000));
     EXPECT_GE(sinceStart.elapsed(), 5 * 100 - 5);
-    EXPECT_EQ((232 - BodyLeft()) % 10, 0);
+    EXPECT_EQ(BodyLeft(), 232 - 10 * log.Count()) << "one step of 10 for each tick";
 
     Click(2);
     const int stoppedAt = BodyLeft();
+    const int ticksAtStop = log.Count();
     QTest::qWait(350);
     EXPECT_EQ(BodyLeft(), stoppedAt);
+    EXPECT_EQ(log.Count(), ticksAtStop) << "the clock ticked after Stop";
     EXPECT_FALSE(Scene().Timer1.Enabled());
 
     QElapsedTimer sinceRestart;
@@ -51,9 +95,8 @@ TEST_F(SwimmingTest, StartSwimsOneStepPerFullIntervalStopFreezesStartContinues) 
     sinceRestart.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return BodyLeft() != stoppedAt; }, 5000));
     EXPECT_GE(sinceRestart.elapsed(), 95);
-    const int ticks = static_cast<int>(sinceRestart.elapsed() / 100);
-    EXPECT_LE(BodyLeft(), stoppedAt - 10);
-    EXPECT_GE(BodyLeft(), stoppedAt - 10 * ticks) << "the fish continues from where it stood";
+    EXPECT_EQ(BodyLeft(), stoppedAt - 10 * (log.Count() - ticksAtStop))
+        << "the fish continues from where it stood";
 }
 
 TEST_F(SwimmingTest, StartWhileSwimmingDoesNotRestartThePeriod) {
@@ -69,30 +112,10 @@ TEST_F(SwimmingTest, StartWhileSwimmingDoesNotRestartThePeriod) {
     EXPECT_LE(BodyLeft(), 202);
 }
 
-// When each tick of the program's own timer service is delivered by the event loop.
-class TickLog final : public QObject {
-public:
-    TickLog() {
-        clock_.start();
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~TickLog() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Timer && dynamic_cast<toolkit::QtTimerService*>(watched))
-            ticks.push_back(clock_.nsecsElapsed() / 1e6);
-        return false;
-    }
-
-    std::vector<double> ticks;  // milliseconds since the log began
-
-private:
-    QElapsedTimer clock_;
-};
-
 struct SpeedCase {
     const char* name;
     int row;          // of "Скорость рыбки" in "Param1"
+    int intervalMs;   // what the clock asks Qt for
     double fewestMs;  // a tick is never early
     double mostMs;    // halfway to the next speed: a busy machine may make ticks late
 };
@@ -103,8 +126,9 @@ void PrintTo(const SpeedCase& c, std::ostream* os) {
 
 class SwimmingSpeed : public SwimmingTest, public ::testing::WithParamInterface<SpeedCase> {};
 
-// The speed chosen in "Param1" reaches the real clock: after "Start" the ticks come
-// at the new interval, not at the one the clock first ran with.
+// The speed chosen in "Param1" reaches the real clock: after "Start" the clock holds
+// one precise Qt timer at the new interval, not at the one it first ran with, and
+// the ticks come at that interval.
 TEST_P(SwimmingSpeed, TicksAtTheChosenIntervalAfterStart) {
     const SpeedCase& speed = GetParam();
     Click(1);  // first at the start-up interval of 100 ms
@@ -121,21 +145,28 @@ TEST_P(SwimmingSpeed, TicksAtTheChosenIntervalAfterStart) {
     ASSERT_EQ(result, kOk);
     ASSERT_FALSE(Scene().Timer1.Enabled()) << "the dialog stops the fish";
 
-    constexpr int kTicks = 10;
+    constexpr int kTicks = 21;
     TickLog log;
     const int startLeft = BodyLeft();
     Click(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.ticks.size() >= kTicks + 1; }, 20000));
-    const double mean = (log.ticks[kTicks] - log.ticks[0]) / kTicks;
-    EXPECT_GE(mean, speed.fewestMs);
-    EXPECT_LE(mean, speed.mostMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.Count() >= kTicks; }, 30000));
+    ASSERT_NE(log.service, nullptr);
+    const QList<QAbstractEventDispatcher::TimerInfo> timers =
+        QAbstractEventDispatcher::instance()->registeredTimers(log.service);
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_EQ(timers[0].interval, speed.intervalMs);
+    EXPECT_EQ(timers[0].timerType, Qt::PreciseTimer);
+
+    const double median = log.MedianSpaceMs();
+    EXPECT_GE(median, speed.fewestMs);
+    EXPECT_LE(median, speed.mostMs);
     EXPECT_LT(BodyLeft(), startLeft) << "the ticks move the fish";
 }
 
 INSTANTIATE_TEST_SUITE_P(Param1, SwimmingSpeed,
-                         ::testing::Values(SpeedCase{"Fast", 0, 49, 75},
-                                           SpeedCase{"Medium", 1, 99, 125},
-                                           SpeedCase{"Slow", 2, 149, 300}),
+                         ::testing::Values(SpeedCase{"Fast", 0, 50, 49, 75},
+                                           SpeedCase{"Medium", 1, 100, 99, 125},
+                                           SpeedCase{"Slow", 2, 150, 149, 300}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class RefusedTimerTest : public WindowsTest {

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
-// Mouse input delivered the way the window system delivers it: to the widget's
-// top-level window at a position, so that Qt itself finds the widget under the
-// mouse, grabs it while a button is held and turns a quick second press into a
-// double click.
+#include <qpa/qwindowsysteminterface.h>
+
+// Input delivered the way the window system delivers it. A mouse event goes to the
+// widget's top-level window at a position, so that Qt itself finds the widget under
+// the mouse, grabs it while a button is held and turns a quick second press into a
+// double click; a key goes to the window, and Qt gives it to the focused widget.
 namespace window_input {
 
 inline QWindow* WindowOf(const QWidget* widget) {
@@ -40,6 +43,18 @@ inline void ReleaseAt(QWindow* window, QPoint inWindow) {
 
 inline void MoveTo(QWindow* window, QPoint inWindow) {
     QTest::mouseMove(window, inWindow);
+}
+
+// Presses and releases a key on `window`. Unlike QTest::keyClick, the loop does not
+// run between the press and the release, so a modal loop that the release starts
+// is the first to see what was queued before.
+inline void KeyClick(const QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                     const QString& text) {
+    QWindow* handle = WindowOf(window);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        handle, QEvent::KeyPress, key, modifiers, text);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        handle, QEvent::KeyRelease, key, modifiers, text);
 }
 
 }  // namespace window_input
