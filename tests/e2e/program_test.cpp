@@ -27,12 +27,14 @@ std::vector<std::string> ProgramCommandLine(const std::vector<std::string>& argu
 }  // namespace
 
 void ProgramTest::SetUp() {
-    session_ = std::make_unique<XSession>(manager_);
+    session_ = std::make_unique<XSession>(launch_.Desktop);
     desktop_ = std::make_unique<Desktop>(session_->Display());
-    program_ = std::make_unique<ChildProcess>(
-        session_->ProgramCommand(ProgramCommandLine(ProgramArguments())),
-        session_->File(QStringLiteral("aquarium.out")),
-        session_->File(QStringLiteral("aquarium.err")));
+    Command command = session_->ProgramCommand(ProgramCommandLine(ProgramArguments()));
+    for (const auto& [name, value] : launch_.Environment) command.Environment[name] = value;
+    program_ = std::make_unique<ChildProcess>(std::move(command),
+                                              session_->File(QStringLiteral("aquarium.out")),
+                                              session_->File(QStringLiteral("aquarium.err")));
+    if (!launch_.MainWindowOnScreen) return;
     mainWindow_ = WaitForWindow(kMainWindowTitle);
     desktop_->WaitForPaint(mainWindow_);
 }

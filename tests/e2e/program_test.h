@@ -29,9 +29,27 @@ inline constexpr char kMainWindowTitle[] = "Zembrula!!!";
 //         Screen().Key(dialog, "Escape");
 //         EXPECT_TRUE(Screen().WaitForWindowGone("Param1"));
 //     }
+//
+// A test of another desktop or launch gives its setup, and finds the main window
+// itself when the program is not to show it on screen at start:
+//
+//     class SmallScreen : public ProgramTest {
+//     protected:
+//         SmallScreen() : ProgramTest({.Desktop = {.ScreenWidth = 800, .ScreenHeight = 600},
+//                                      .Environment = {{"QT_SCALE_FACTOR", "2"}}}) {}
+//     };
 class ProgramTest : public ::testing::Test {
 protected:
-    explicit ProgramTest(WindowManager manager = WindowManager::Openbox) : manager_(manager) {}
+    struct Launch {
+        DesktopSetup Desktop;
+        // Added to the environment XSession gives the program.
+        EnvironmentChanges Environment;
+        // Whether SetUp waits for the main window to be shown and drawn.
+        bool MainWindowOnScreen = true;
+    };
+    explicit ProgramTest(WindowManager manager = WindowManager::Openbox)
+        : ProgramTest(Launch{.Desktop = {.Manager = manager}, .Environment = {}}) {}
+    explicit ProgramTest(Launch launch) : launch_(std::move(launch)) {}
 
     void SetUp() override;
     void TearDown() override;
@@ -53,7 +71,7 @@ protected:
     void Reach(ProgramState state);
 
 private:
-    WindowManager manager_;
+    Launch launch_;
     std::unique_ptr<XSession> session_;
     std::unique_ptr<Desktop> desktop_;
     std::unique_ptr<ChildProcess> program_;

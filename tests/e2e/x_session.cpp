@@ -27,11 +27,13 @@ QString PrivateSubfolder(const QTemporaryDir& parent, const QString& name) {
     return parent.filePath(name);
 }
 
-XSession::XSession(WindowManager manager)
+XSession::XSession(WindowManager manager) : XSession(DesktopSetup{.Manager = manager}) {}
+
+XSession::XSession(const DesktopSetup& setup)
     : folder_(QDir::tempPath() + QStringLiteral("/aquarium-e2e.XXXXXX")) {
     runtimeFolder_ = PrivateSubfolder(folder_, QStringLiteral("runtime"));
-    StartServer();
-    if (manager == WindowManager::Openbox) StartWindowManager();
+    StartServer(setup.ScreenWidth, setup.ScreenHeight);
+    if (setup.Manager == WindowManager::Openbox) StartWindowManager(setup.OpenboxConfig);
 }
 
 XSession::~XSession() {
@@ -39,13 +41,14 @@ XSession::~XSession() {
     server_.reset();
 }
 
-void XSession::StartServer() {
-    // A screen large enough for the main window where it is designed to be, at
-    // the 96 dpi its geometry is given in. Xvfb takes a free display number and
-    // writes it on a line to standard output once it accepts connections.
+void XSession::StartServer(int width, int height) {
+    // By default a screen large enough for the main window where it is designed to
+    // be, at the 96 dpi its geometry is given in. Xvfb takes a free display number
+    // and writes it on a line to standard output once it accepts connections.
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     server_ = std::make_unique<ChildProcess>(
-        Command{{"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-dpi", "96",
-                 "-nolisten", "tcp", "-noreset"},
+        Command{{"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-dpi", "96", "-nolisten",
+                 "tcp", "-noreset"},
                 {}},
         File(QStringLiteral("xvfb.out")), File(QStringLiteral("xvfb.err")));
     std::string number;
@@ -61,10 +64,10 @@ void XSession::StartServer() {
     display_ = ":" + number;
 }
 
-void XSession::StartWindowManager() {
+void XSession::StartWindowManager(const std::string& config) {
     windowManager_ = std::make_unique<ChildProcess>(
         Command{
-            {"openbox", "--config-file", OPENBOX_CONFIG},
+            {"openbox", "--config-file", config},
             {{"DISPLAY", display_},
              {"XDG_CONFIG_HOME", PrivateSubfolder(folder_, QStringLiteral("config")).toStdString()},
              {"XDG_CACHE_HOME", PrivateSubfolder(folder_, QStringLiteral("cache")).toStdString()}}},

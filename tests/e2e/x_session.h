@@ -18,6 +18,15 @@ QString PrivateSubfolder(const QTemporaryDir& parent, const QString& name);
 // frames and the X server alone decides stacking and focus.
 enum class WindowManager { Openbox, None };
 
+// What a desktop is made of: its window manager, its one screen's size in pixels
+// (at 96 dpi), and the configuration openbox reads, the tests' own by default.
+struct DesktopSetup {
+    WindowManager Manager = WindowManager::Openbox;
+    int ScreenWidth = 1280;
+    int ScreenHeight = 1024;
+    std::string OpenboxConfig = OPENBOX_CONFIG;
+};
+
 // A private desktop: an Xvfb server on a display number nobody else uses and
 // openbox managing it, so windows get real frames, close boxes and focus.
 // Both are up and ready when the constructor returns, and both are stopped,
@@ -25,6 +34,7 @@ enum class WindowManager { Openbox, None };
 class XSession {
 public:
     explicit XSession(WindowManager manager = WindowManager::Openbox);
+    explicit XSession(const DesktopSetup& setup);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -47,8 +57,8 @@ public:
     std::string Logs() const;
 
 private:
-    void StartServer();
-    void StartWindowManager();
+    void StartServer(int width, int height);
+    void StartWindowManager(const std::string& config);
 
     QTemporaryDir folder_;
     QString runtimeFolder_;

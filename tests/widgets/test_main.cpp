@@ -6,7 +6,9 @@
 #include "toolkit/application/application.h"
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A screen of the size the end-to-end tests' X server has, where every window's
+    // designed place lies on it; the offscreen platform's own is smaller.
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" OFFSCREEN_SCREEN);
     ::testing::InitGoogleTest(&argc, argv);
     toolkit::TApplication application(argc, argv);
     ModalWatchdog watchdog;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "toolkit/desktop/fonts.h"
+#include "toolkit/desktop/screen_placement.h"
 
 namespace toolkit {
 namespace {
@@ -32,7 +33,10 @@ void ApplyLayoutProperties(QWidget* window) {
 
     const QVariant left = window->property("designLeft");
     const QVariant top = window->property("designTop");
-    if (left.isValid() && top.isValid()) window->move(left.toInt(), top.toInt());
+    if (left.isValid() && top.isValid()) {
+        window->move(left.toInt(), top.toInt());
+        KeepOnScreen(window);
+    }
 
     if (window->property("fitted").toBool()) window->setFixedSize(window->size());
 }

@@ -9,7 +9,8 @@ namespace toolkit {
 //   fontHeight (int)      on any widget: a negative value is its font's height in pixels
 //                         (as fitted, see FittedPixelSize), and the font's family is set
 //                         as the name of its installed stand-in (see InstalledFamily);
-//   designLeft, designTop on a window: where its frame goes on the screen;
+//   designLeft, designTop on a window: where its frame goes on the screen, or as
+//                         near as keeps it wholly on the screen (see KeepOnScreen);
 //   fitted (bool)         on a window: its client area stays at its designed size.
 void ApplyLayoutProperties(QWidget* window);
 
