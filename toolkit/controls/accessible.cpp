@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "toolkit/controls/radio_group.h"
+#include "toolkit/controls/speed_button.h"
 #include "toolkit/drawing/mnemonic.h"
 #include "toolkit/drawing/water_panel.h"
 
@@ -74,6 +75,44 @@ private:
     QRadioButton* Button() const { return static_cast<QRadioButton*>(widget()); }
 };
 
+// A toggle of "Param2". It takes no keyboard focus, so its action is a screen-reader
+// user's only way to press it, and the action presses it as a click does: the group's
+// rules, then the press's handler. Qt's own interface would flip its checked state
+// alone, leaving a group with two buttons down, or none, and the scene as it was.
+class SpeedButtonAccessible final : public CaptionedAccessible {
+public:
+    explicit SpeedButtonAccessible(TSpeedButton* button)
+        : CaptionedAccessible(button, QAccessible::CheckBox) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = Button()->Down();
+        state.pressed = Button()->isDown();
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names;
+        if (Button()->isEnabled()) names << pressAction() << toggleAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& name) override {
+        if (name == pressAction() || name == toggleAction()) {
+            if (Button()->isEnabled()) Button()->click();
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
+    }
+
+protected:
+    QString Caption() const override { return Button()->text(); }
+
+private:
+    TSpeedButton* Button() const { return static_cast<TSpeedButton*>(widget()); }
+};
+
 // The water panel shows a moving picture; what it shows is said in its description.
 class WaterPanelAccessible final : public QAccessibleWidget {
 public:
@@ -105,6 +144,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     auto* widget = static_cast<QWidget*>(object);
     if (className == QLatin1String(TRadioGroup::staticMetaObject.className()))
         return new ChoiceGroupAccessible(static_cast<TRadioGroup*>(widget));
+    if (className == QLatin1String(TSpeedButton::staticMetaObject.className()))
+        return new SpeedButtonAccessible(static_cast<TSpeedButton*>(widget));
     if (className == QLatin1String("QRadioButton"))
         return new RadioButtonAccessible(static_cast<QRadioButton*>(widget));
     if (className == QLatin1String(WaterPanel::staticMetaObject.className()))
