@@ -3,7 +3,8 @@
 
 Reads the running program's accessibility tree from the AT-SPI bus, as Orca does,
 and checks each control's role, name and state, and that pressing a toggle button
-is announced:
+is announced; then works the dialogs as a screen-reader user does, through the
+controls' actions alone, and checks that each action did what a click does:
 
     /usr/bin/python3 tests/e2e/screen_reader_test.py build/aquarium
 
@@ -170,6 +171,95 @@ def check_param2(app, main, x_display):
     key("Return", x_display)
 
 
+def press_by_action(node):
+    """Runs a control's press action through the bus, as a screen reader does: the
+    first action it offers, which must be the press."""
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    check(names and names[0].lower() in ("press", "click"),
+          f"{node.name}: the first action is not a press: {names}")
+    if names:
+        action.doAction(0)
+
+
+def by_name_in(dialog):
+    """The dialog's controls by name, the rows of its groups among them."""
+    found = {}
+    for node in children(dialog):
+        found[node.name] = node
+        for row in children(node):
+            found[row.name] = row
+    return found
+
+
+def listen_for_checked():
+    heard = []
+
+    def on_checked(event):
+        heard.append((event.source.name, event.detail1))
+
+    pyatspi.Registry.registerEventListener(on_checked, "object:state-changed:checked")
+    return heard, lambda: pyatspi.Registry.deregisterEventListener(
+        on_checked, "object:state-changed:checked")
+
+
+def wait_heard(heard, count, what):
+    try:
+        wait_for(lambda: len(heard) >= count, what, 30)
+    except TimeoutError:
+        pass
+
+
+def open_dialog(app, main, button, title, x_display):
+    click(children(main)[button], x_display)
+    return wait_for(lambda: window(app, "dialog", title), f"{title} shown")
+
+
+def close_with_return(app, title, x_display):
+    key("Return", x_display)
+    wait_for(lambda: window(app, "dialog", title) is None
+             or "showing" not in states(window(app, "dialog", title)), f"{title} closed")
+
+
+def check_actions(app, main, x_display):
+    """What a screen reader does: a row of "Param1" chosen, and toggles of "Param2"
+    pressed, through their actions alone, each as a click would."""
+    # "Param1": the action chooses "Синий"; OK applies it, and the dialog shown again
+    # reads it back from the scene.
+    controls = by_name_in(open_dialog(app, main, 3, "Param1", x_display))
+    heard, stop_listening = listen_for_checked()
+    press_by_action(controls["Синий"])
+    wait_heard(heard, 2, "the row's choice announced")
+    check(sorted(heard) == [("Синий", 1), ("Темно-синий", 0)], f"Param1 announced: {heard}")
+    check("checked" in states(controls["Синий"]), "Синий reads as chosen")
+    check("checked" not in states(controls["Темно-синий"]), "Темно-синий reads as left")
+    close_with_return(app, "Param1", x_display)
+
+    # "Param2", left by check_param2 with "Карась" pressed and "Сундук" released: the
+    # group gives up "Карась" for "Синяя рыбка", and "Сундук" is pressed again.
+    controls = by_name_in(open_dialog(app, main, 4, "Param2", x_display))
+    check("checked" in states(controls["Синий"]), "Param2 shows the water Param1 chose")
+    heard.clear()
+    press_by_action(controls["Синяя рыбка"])
+    wait_heard(heard, 2, "the toggles' changes announced")
+    check(sorted(heard) == [("Карась", 0), ("Синяя рыбка", 1)], f"Param2 announced: {heard}")
+    fish = [name for name in ("Золотая рыбка", "Карась", "Синяя рыбка")
+            if "checked" in states(controls[name])]
+    check(fish == ["Синяя рыбка"], f"pressed in the fish group: {fish}")
+    heard.clear()
+    press_by_action(controls["Сундук"])
+    wait_heard(heard, 1, "the chest's press announced")
+    check(heard == [("Сундук", 1)], f"announced: {heard}")
+    stop_listening()
+    close_with_return(app, "Param2", x_display)
+
+    # The presses reached the scene: "Param1" reads the fish kind back from it.
+    controls = by_name_in(open_dialog(app, main, 3, "Param1", x_display))
+    check("checked" in states(controls["Синняя рыбка"]), "the scene has the blue fish")
+    check("checked" in states(controls["Сундук"]), "the scene shows the chest")
+    close_with_return(app, "Param1", x_display)
+
+
 def run_on_private_bus(program):
     with tempfile.TemporaryDirectory() as runtime:
         os.chmod(runtime, 0o700)
@@ -207,6 +297,7 @@ def main(program):
             main_window = check_main_window(app)
             check_param1(app, main_window, x_display)
             check_param2(app, main_window, x_display)
+            check_actions(app, main_window, x_display)
         finally:
             # Each cleanup on its own, so that a program that will not stop still
             # leaves no X server behind.
