@@ -29,6 +29,7 @@ TApplication::TApplication(int& argc, char** argv)
     InstallFontSubstitutes();
     InstallAccessibleInterfaces();
     installNativeEventFilter(&blockedWindows_);
+    installEventFilter(&openingClicks_);
     SetErrorBox([this](const QString& message) { ShowException(message); });
 }
 

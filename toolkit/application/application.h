@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "toolkit/application/blocked_window_filter.h"
+#include "toolkit/application/opening_click_filter.h"
 
 namespace toolkit {
 
@@ -31,6 +32,7 @@ public:
 private:
     QString title_;
     BlockedWindowFilter blockedWindows_;
+    OpeningClickFilter openingClicks_;
 };
 
 }  // namespace toolkit
