@@ -17,6 +17,11 @@ using namespace std::chrono_literals;
 constexpr Point kStart{613, 28};  // "Start": client 576..650 x 16..40
 constexpr Point kStop{613, 76};   // "Stop": client 576..650 x 64..88
 
+// "SetParam1", client 576..650 x 112..136, as it is drawn: with or without the focus.
+QImage SetParam1Button(const QImage& client) {
+    return client.copy(576, 112, 75, 25);
+}
+
 // The fish's rows (184 to 240) across the water panel (569 wide): everything
 // the tick moves, and nothing of the buttons, whose focus may change.
 QImage FishRows(const QImage& client) {
@@ -48,6 +53,16 @@ protected:
         return moved ? left : std::nullopt;
     }
 
+    // Clicks "Stop", and returns once the program has handled the click, however busy
+    // the machine: the program takes its input in order, so when a Tab pressed after
+    // the click has brought the focus to "SetParam1", the click is behind it.
+    bool StopAndWaitUntilHandled() {
+        Screen().ClickClient(MainWindow(), kStop);
+        const QImage unfocused = SetParam1Button(Shot());
+        Screen().Key(MainWindow(), "Tab");
+        return WaitUntil([&] { return SetParam1Button(Shot()) != unfocused; }, 30s);
+    }
+
     // The fish rows of two screenshots taken well over one 100 ms tick apart,
     // if the two are the same.
     std::optional<QImage> StillFishRows() {
@@ -69,7 +84,7 @@ TEST_F(SwimmingTest, StartSetsTheFishSwimmingLeftAndStopFreezesIt) {
     EXPECT_EQ((*atStart - *moved) % 10, 0) << "steps of 10: from " << *atStart << " to " << *moved;
     ASSERT_TRUE(WaitForBodyLeftOf(*moved)) << "the fish moved once and then no more";
 
-    Screen().ClickClient(MainWindow(), kStop);
+    ASSERT_TRUE(StopAndWaitUntilHandled()) << "Stop and the Tab after it were never handled";
     // A tick may already have been on its way when Stop was clicked; from then
     // on the fish must stand still.
     std::optional<QImage> stopped;
