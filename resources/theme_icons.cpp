@@ -4,6 +4,9 @@
 //
 // usage: theme_icons ICON NAME FOLDER SIZE...
 //   writes FOLDER/SIZExSIZE/apps/NAME.png for each SIZE and FOLDER/scalable/apps/NAME.svg
+// usage: theme_icons --window-icons ICON SOURCE SIZE...
+//   writes the C++ source SOURCE with the same pictures of each SIZE for the program's
+//   windows (resources/window_icons.h), compiled in as the drawn picture is
 
 #include <QByteArray>
 #include <QColor>
@@ -11,9 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -55,6 +60,35 @@ QString Svg(const QImage& picture) {
     return svg;
 }
 
+// The pictures as the program's windows take them, premultiplied ARGB32 words row by
+// row, so that the program only points at them.
+QString WindowIconSource(const QImage& picture, const QList<int>& sizes) {
+    QString source;
+    QTextStream out(&source);
+    out << "// Made at build time by theme_icons from the window icon's picture.\n"
+        << "#include \"resources/window_icons.h\"\n\n"
+        << "namespace resources {\nnamespace {\n\n";
+    for (const int size : sizes) {
+        const QImage scaled =
+            Scaled(picture, size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        out << "constexpr std::uint32_t kPixels" << size << "[] = {";
+        for (int y = 0; y < size; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
+            for (int x = 0; x < size; ++x) {
+                out << ((x % 8 == 0) ? "\n    " : " ") << "0x"
+                    << QString::number(line[x], 16).rightJustified(8, QLatin1Char('0')) << "u,";
+            }
+        }
+        out << "\n};\n\n";
+    }
+    out << "constexpr WindowIconPicture kPictures[] = {\n";
+    for (const int size : sizes) out << "    {" << size << ", kPixels" << size << "},\n";
+    out << "};\n\n}  // namespace\n\n"
+        << "std::span<const WindowIconPicture> WindowIconPictures() {\n    return kPictures;\n}\n\n"
+        << "}  // namespace resources\n";
+    return source;
+}
+
 bool MakeFolderFor(const QString& path) {
     return QDir().mkpath(QFileInfo(path).path());
 }
@@ -67,17 +101,46 @@ bool Write(const QString& path, const QByteArray& contents) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
-    if (argc < 4) {
-        std::fputs("usage: theme_icons ICON NAME FOLDER SIZE...\n", stderr);
-        return 2;
-    }
+QImage ReadPicture(const char* path) {
     const QImage picture =
-        QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_ARGB32);
-    if (picture.isNull()) {
-        std::fprintf(stderr, "theme_icons: cannot read the picture %s\n", argv[1]);
+        QImage(QString::fromLocal8Bit(path)).convertToFormat(QImage::Format_ARGB32);
+    if (picture.isNull()) std::fprintf(stderr, "theme_icons: cannot read the picture %s\n", path);
+    return picture;
+}
+
+int WriteWindowIcons(int argc, char* argv[]) {
+    const QImage picture = ReadPicture(argv[2]);
+    if (picture.isNull()) return 1;
+    QList<int> sizes;
+    for (int i = 4; i < argc; ++i) {
+        const int size = QString::fromLocal8Bit(argv[i]).toInt();
+        if (size <= 0) {
+            std::fprintf(stderr, "theme_icons: no size %s\n", argv[i]);
+            return 2;
+        }
+        sizes.append(size);
+    }
+    const QString path = QString::fromLocal8Bit(argv[3]);
+    if (!MakeFolderFor(path) || !Write(path, WindowIconSource(picture, sizes).toUtf8())) {
+        std::fprintf(stderr, "theme_icons: cannot write %s\n", argv[3]);
         return 1;
     }
+    return 0;
+}
+
+int main(int argc, char* argv[]) {
+    if (argc >= 4 && std::strcmp(argv[1], "--window-icons") == 0) {
+        return WriteWindowIcons(argc, argv);
+    }
+    if (argc < 4) {
+        std::fputs(
+            "usage: theme_icons ICON NAME FOLDER SIZE...\n"
+            "       theme_icons --window-icons ICON SOURCE SIZE...\n",
+            stderr);
+        return 2;
+    }
+    const QImage picture = ReadPicture(argv[1]);
+    if (picture.isNull()) return 1;
     const QString name = QString::fromLocal8Bit(argv[2]);
     const QString folder = QString::fromLocal8Bit(argv[3]);
 

@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 
-#include "resources/aquarium.xpm"
 #include "toolkit/application/error_net.h"
+#include "toolkit/application/window_icon.h"
 #include "toolkit/controls/accessible.h"
 #include "toolkit/desktop/fonts.h"
 
@@ -23,9 +23,7 @@ QString ApplicationTitleFor(const QString& executablePath) {
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), title_(ApplicationTitleFor(applicationFilePath())) {
     setDesktopFileName(QStringLiteral(AQUARIUM_APP_ID));
-    // From the picture compiled in: a file name would have Qt look through its icon
-    // and image plug-ins first, which costs more than the whole picture.
-    setWindowIcon(QIcon(QPixmap(aquarium_xpm)));
+    setWindowIcon(WindowIcon());
     InstallFontSubstitutes();
     InstallAccessibleInterfaces();
     installNativeEventFilter(&blockedWindows_);
