@@ -19,6 +19,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+// Last: Xlib's macros would rename what the headers above declare.
+#include <X11/Xlib.h>
+
 namespace {
 
 // What Qt's platform plugins say that the program reads, each by the start of its
@@ -364,6 +367,15 @@ void TakeDownNet() {
         sigaction(kCrashSignals[i], &previousActions[i], nullptr);
 }
 
+// Xlib's own end for a broken connection writes two lines of its own and calls
+// exit(). Qt's X11 plugin puts its own handler in place of this one once it has
+// opened its display, which warns before it ends the same way, but its first
+// requests go out before that.
+int EndForBrokenXConnection(Display*) {
+    ending.lock();
+    EndForDisplay(XDisplayWentAway(true));
+}
+
 void PassOnKept() {
     QList<KeptMessage> kept;
     {
@@ -380,6 +392,7 @@ DisplayWatch::DisplayWatch() {
     xServer = XServerAddressOf(XDisplay());
     phase = Phase::PlatformStarting;
     passOn = qInstallMessageHandler(Report);
+    XSetIOErrorHandler(EndForBrokenXConnection);
     RaiseNet();
 }
 

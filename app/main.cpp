@@ -1,6 +1,7 @@
 #include <QTimer>
 
 #include "display_failure.h"
+#include "scale_settings.h"
 #include "toolkit/application/application.h"
 #include "toolkit/desktop/font_configuration.h"
 #include "toolkit/desktop/frame_transfer.h"
@@ -9,6 +10,7 @@
 int main(int argc, char* argv[]) {
     // The environment is set before the font thread starts, as that thread reads it.
     toolkit::SendFramesThroughSocket();
+    DropUnusableScaleFactors();
     toolkit::FontConfigurationLoader fontConfiguration;
     DisplayWatch display;
     // The program takes nothing from its command line, but Qt reads options of its own

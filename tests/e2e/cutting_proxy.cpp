@@ -1,0 +1,155 @@
+#include "cutting_proxy.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace e2e {
+namespace {
+
+sockaddr_un SocketAddress(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) throw std::runtime_error("too long: " + path);
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return address;
+}
+
+std::string XSocket(const std::string& display) {
+    return "/tmp/.X11-unix/X" + display.substr(1, display.find('.') - 1);
+}
+
+bool SendAll(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t sent = ::send(fd, bytes, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) return false;
+        bytes += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+}  // namespace
+
+CuttingProxy::CuttingProxy(const std::string& serverDisplay, std::size_t cutAfter)
+    : serverSocket_(XSocket(serverDisplay)), cutAfter_(cutAfter) {
+    // The lock file claims the number, as an X server's does: Xvfb -displayfd and
+    // other proxies pass it over.
+    for (int number = 4300;; ++number) {
+        const std::string n = std::to_string(number);
+        lockPath_ = "/tmp/.X" + n + "-lock";
+        socketPath_ = "/tmp/.X11-unix/X" + n;
+        if (std::filesystem::exists(socketPath_)) continue;
+        const int lock = ::open(lockPath_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0444);
+        if (lock < 0) continue;
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        [[maybe_unused]] const ssize_t written = ::write(lock, pid.c_str(), pid.size());
+        ::close(lock);
+        display_ = ":" + n;
+        break;
+    }
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = SocketAddress(socketPath_);
+    if (listener_ < 0 ||
+        ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 16) != 0 || ::pipe2(wake_, O_CLOEXEC) != 0) {
+        const std::string error = std::strerror(errno);
+        ::unlink(lockPath_.c_str());
+        throw std::runtime_error("the proxy cannot listen at " + socketPath_ + ": " + error);
+    }
+    forwarder_ = std::thread([this] { Forward(); });
+}
+
+CuttingProxy::~CuttingProxy() {
+    CutNow();
+    forwarder_.join();
+    ::close(wake_[0]);
+    ::close(wake_[1]);
+    ::unlink(socketPath_.c_str());
+    ::unlink(lockPath_.c_str());
+}
+
+void CuttingProxy::CutNow() {
+    if (cutAsked_.exchange(true)) return;
+    [[maybe_unused]] const ssize_t written = ::write(wake_[1], "x", 1);
+}
+
+void CuttingProxy::Forward() {
+    // Each client's socket with its server's, both ways; what the server sends is
+    // counted.
+    std::map<int, int> peerOf;
+    std::map<int, bool> fromServer;
+    const auto goAway = [&] {
+        ::close(listener_);
+        ::unlink(socketPath_.c_str());
+        for (const auto& [fd, peer] : peerOf) ::close(fd);
+        peerOf.clear();
+        cut_ = true;
+    };
+    std::vector<char> buffer(1 << 16);
+    while (!cut_) {
+        std::vector<pollfd> watched = {{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+        for (const auto& [fd, peer] : peerOf) watched.push_back({fd, POLLIN, 0});
+        if (::poll(watched.data(), watched.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (watched[0].revents != 0) break;
+        if ((watched[1].revents & POLLIN) != 0) {
+            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const sockaddr_un address = SocketAddress(serverSocket_);
+            if (client >= 0 && server >= 0 &&
+                ::connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+                    0) {
+                peerOf[client] = server;
+                peerOf[server] = client;
+                fromServer[client] = false;
+                fromServer[server] = true;
+            } else {
+                if (client >= 0) ::close(client);
+                if (server >= 0) ::close(server);
+            }
+        }
+        for (std::size_t i = 2; i < watched.size() && !cut_; ++i) {
+            if (watched[i].revents == 0) continue;
+            const int fd = watched[i].fd;
+            if (peerOf.count(fd) == 0) continue;
+            const int peer = peerOf[fd];
+            const ssize_t got = ::recv(fd, buffer.data(), buffer.size(), 0);
+            if (got <= 0) {
+                ::close(fd);
+                ::close(peer);
+                peerOf.erase(fd);
+                peerOf.erase(peer);
+                continue;
+            }
+            std::size_t size = static_cast<std::size_t>(got);
+            bool cutHere = false;
+            if (fromServer[fd]) {
+                const std::size_t room = cutAfter_ - std::min(cutAfter_, serverBytes_.load());
+                if (size >= room && cutAfter_ != kNoCut) {
+                    size = room;
+                    cutHere = true;
+                }
+                serverBytes_ += size;
+            }
+            SendAll(peer, buffer.data(), size);
+            if (cutHere) goAway();
+        }
+    }
+    if (!cut_) goAway();
+}
+
+}  // namespace e2e

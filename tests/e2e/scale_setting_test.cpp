@@ -1,0 +1,76 @@
+// A scale factor a user got wrong (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) is
+// left out with one warning line that names it, and the windows come at the
+// desktop's own scale, wholly on the screen; a usable factor scales them as Qt does.
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "program_test.h"
+
+namespace e2e {
+namespace {
+
+struct ScaleCase {
+    const char* name;
+    const char* variable;
+    const char* value;
+    double scale;  // the scale the windows come at: 1 for a factor left out
+
+    friend void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr ScaleCase kScaleCases[] = {
+    {"Zero", "QT_SCALE_FACTOR", "0", 1},
+    {"NotANumber", "QT_SCALE_FACTOR", "nan", 1},
+    {"Infinite", "QT_SCALE_FACTOR", "inf", 1},
+    {"Tiny", "QT_SCALE_FACTOR", "0.0001", 1},
+    {"Negative", "QT_SCALE_FACTOR", "-1", 1},
+    {"Huge", "QT_SCALE_FACTOR", "1000", 1},
+    {"Garbage", "QT_SCALE_FACTOR", "big", 1},
+    {"ScreenZero", "QT_SCREEN_SCALE_FACTORS", "0", 1},
+    {"ScreenNotANumber", "QT_SCREEN_SCALE_FACTORS", "nan", 1},
+    {"ScreenHugeAfterAGoodOne", "QT_SCREEN_SCALE_FACTORS", "1.5;1000", 1},
+    {"NamedScreenGarbage", "QT_SCREEN_SCALE_FACTORS", "screen=big", 1},
+    {"Usable", "QT_SCALE_FACTOR", "1.5", 1.5},
+    {"UsableForTheScreen", "QT_SCREEN_SCALE_FACTORS", "1.5", 1.5},
+};
+
+class GivenAScaleFactor : public ProgramTest, public ::testing::WithParamInterface<ScaleCase> {
+protected:
+    GivenAScaleFactor()
+        : ProgramTest(
+              Launch{.Desktop = {}, .Environment = {{GetParam().variable, GetParam().value}}}) {}
+};
+
+TEST_P(GivenAScaleFactor, AnUnusableOneIsLeftOutWithOneWarningAndTheWindowFitsTheScreen) {
+    const ScaleCase& scale = GetParam();
+    const std::string errors = Program().Errors();
+    if (scale.scale == 1) {
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_EQ(errors.rfind("aquarium: ", 0), 0u) << errors;
+        EXPECT_NE(errors.find(std::string(scale.variable) + "=\"" + scale.value + "\""),
+                  std::string::npos)
+            << errors;
+    } else {
+        EXPECT_EQ(errors, "");
+    }
+    // The main window's 656 x 446 client area at the scale, to the pixel Qt rounds
+    // to, inside a frame wholly on the 1280 x 1024 screen.
+    const Box client = Screen().ClientArea(MainWindow());
+    EXPECT_NEAR(client.Width, 656 * scale.scale, 1);
+    EXPECT_NEAR(client.Height, 446 * scale.scale, 1);
+    const Box frame = Screen().Frame(MainWindow());
+    EXPECT_GE(frame.Left, 0);
+    EXPECT_GE(frame.Top, 0);
+    EXPECT_LE(frame.Left + frame.Width, 1280);
+    EXPECT_LE(frame.Top + frame.Height, 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scale, GivenAScaleFactor, ::testing::ValuesIn(kScaleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
