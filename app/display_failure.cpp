@@ -1,9 +1,11 @@
 #include "display_failure.h"
 
+#include <QGuiApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -146,8 +148,9 @@ bool IsTheXServer(const sockaddr_storage& peer, socklen_t size) {
 // Whether one of the process's connections to the X server has been closed or
 // reset by the other end.
 bool AnXConnectionIsClosed() {
-    const long openFiles = sysconf(_SC_OPEN_MAX);
-    for (int fd = 0; fd < (openFiles > 0 ? openFiles : 1024); ++fd) {
+    // Descriptors are handed out lowest first, and the connection is made early.
+    const long openFiles = std::min(sysconf(_SC_OPEN_MAX), 1024L);
+    for (int fd = 0; fd < openFiles; ++fd) {
         sockaddr_storage peer{};
         socklen_t size = sizeof peer;
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) continue;
@@ -221,6 +224,8 @@ QString DisplayLoss(const QString& text, bool duringStartUp) {
 enum class Phase { PlatformStarting, WindowsStarting, Running };
 
 std::atomic<Phase> phase{Phase::Running};
+// Whether the platform Qt started is the X11 one.
+std::atomic<bool> onX{false};
 QtMessageHandler passOn = nullptr;
 
 struct KeptMessage {
@@ -273,8 +278,13 @@ std::mutex ending;
 
 void Report(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     const Phase now = phase.load();
-    if (type == QtWarningMsg) {
-        const QString loss = DisplayLoss(text, now == Phase::PlatformStarting);
+    if (type == QtWarningMsg || type == QtCriticalMsg) {
+        QString loss = DisplayLoss(text, now == Phase::PlatformStarting);
+        // Qt's X11 plugin warns of what a broken connection gives it (no room for a
+        // request, no reply) before it notices that the connection broke. While the
+        // platform starts, what it says is kept back anyway.
+        if (loss.isEmpty() && now != Phase::PlatformStarting && onX && XServerWentAway())
+            loss = XDisplayWentAway(false);
         if (!loss.isEmpty()) {
             // Qt's Wayland plugin can find the connection gone on its event thread and
             // on the main thread at once: the first to come writes the one line, and
@@ -402,6 +412,8 @@ DisplayWatch::~DisplayWatch() {
 }
 
 void DisplayWatch::PlatformStarted() {
+    onX = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!onX) TakeDownNet();
     phase = Phase::WindowsStarting;
     PassOnKept();
 }
