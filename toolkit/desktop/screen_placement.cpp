@@ -120,10 +120,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window_ && event->type() == QEvent::Show && !event->spontaneous()) {
             meantFor_ = window_->pos();
+            movedAtShow_ = false;
             if (!PlacedByTheWindowManager(window_)) {
                 const QMargins expected = ExpectedFrameMargins(window_);
                 const QPoint corner = FittedCorner(window_, meantFor_, expected);
-                if (corner != meantFor_) MoveFrameTo(window_, corner, expected);
+                movedAtShow_ = corner != meantFor_;
+                if (movedAtShow_) MoveFrameTo(window_, corner, expected);
             }
             Follow(window_->windowHandle());
         } else if (watched == followed_ && followed_ != nullptr && checkOnScreen_ &&
@@ -131,8 +133,15 @@ protected:
             checkOnScreen_ = false;
             if (PlacedByTheWindowManager(window_)) return false;
             const QMargins margins = FrameMargins(followed_);
+            const QPoint now = FrameCorner(window_, margins);
             const QPoint corner = FittedCorner(window_, meantFor_, margins);
-            if (corner != FrameCorner(window_, margins)) MoveFrameTo(window_, corner, margins);
+            // A window the program did not move is left where the window manager put
+            // it while it lies on the screen: the window manager may follow rules of
+            // its own. One the program moved was moved by an expected frame.
+            const bool onScreen = FittedCorner(window_, now, margins) == now;
+            if (corner != now && (movedAtShow_ || !onScreen)) {
+                MoveFrameTo(window_, corner, margins);
+            }
         }
         return false;
     }
@@ -149,6 +158,7 @@ private:
 
     QWidget* window_;
     QPoint meantFor_;
+    bool movedAtShow_ = false;
     QPointer<QWindow> followed_;
     bool checkOnScreen_ = false;
 };
