@@ -4,6 +4,8 @@
 #include <QFontInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstdio>
 
 namespace toolkit {
 namespace {
@@ -63,9 +65,15 @@ const QString& StandIn() {
         }
         QString chosen = ChooseStandIn(cyrillic);
         // A family this program does not know: the one the font configuration
-        // itself substitutes, fitted like a wide one. None when nothing is installed.
+        // itself substitutes, fitted like a wide one.
         if (chosen.isEmpty()) chosen = QFontInfo(QFont(LayoutFamily())).family();
-        return chosen.isEmpty() ? LayoutFamily() : chosen;
+        if (chosen.isEmpty()) {
+            std::fprintf(stderr,
+                         "%s: no fonts are installed, so the captions are drawn as empty boxes\n",
+                         program_invocation_short_name);
+            return LayoutFamily();
+        }
+        return chosen;
     }();
     return standIn;
 }
