@@ -8,11 +8,13 @@ namespace scene {
 // at every top and bottom, and each strip between two cuts gets the columns of the
 // boxes that cover it, merged from left to right. A strip whose columns are those
 // of the strip just above it makes that band taller instead of starting a band.
-std::vector<Rect> UnionBands(std::span<const Rect> boxes) {
-    std::vector<Rect> byLeft;
-    std::vector<int> cuts;
-    byLeft.reserve(boxes.size());
-    cuts.reserve(boxes.size() * 2);
+std::span<const Rect> BandUnion::Of(std::span<const Rect> boxes) {
+    std::vector<Rect>& byLeft = byLeft_;
+    std::vector<int>& cuts = cuts_;
+    std::vector<Rect>& bands = bands_;
+    byLeft.clear();
+    cuts.clear();
+    bands.clear();
     for (const Rect& b : boxes) {
         if (b.IsEmpty()) continue;
         byLeft.push_back(b);
@@ -24,8 +26,6 @@ std::vector<Rect> UnionBands(std::span<const Rect> boxes) {
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
 
-    std::vector<Rect> bands;
-    bands.reserve(byLeft.size() * 2);
     std::size_t above = 0;      // where the band ending at this strip starts in `bands`
     bool touchesAbove = false;  // whether there is one
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
@@ -60,6 +60,12 @@ std::vector<Rect> UnionBands(std::span<const Rect> boxes) {
         touchesAbove = true;
     }
     return bands;
+}
+
+std::vector<Rect> UnionBands(std::span<const Rect> boxes) {
+    BandUnion made;
+    const std::span<const Rect> bands = made.Of(boxes);
+    return {bands.begin(), bands.end()};
 }
 
 }  // namespace scene

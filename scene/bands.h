@@ -14,4 +14,17 @@ namespace scene {
 // nothing.
 std::vector<Rect> UnionBands(std::span<const Rect> boxes);
 
+// The same, made in buffers kept from one union to the next, so that a union made
+// on every tick allocates nothing once the buffers have grown.
+class BandUnion {
+public:
+    // The bands of the boxes' union; they hold until the next call.
+    std::span<const Rect> Of(std::span<const Rect> boxes);
+
+private:
+    std::vector<Rect> byLeft_;
+    std::vector<int> cuts_;
+    std::vector<Rect> bands_;
+};
+
 }  // namespace scene

@@ -40,12 +40,12 @@ public:
     // picture of the figure on that colour, which costs less than laying it over.
     virtual void SetPlainBeneath(std::optional<TColor> /*color*/) {}
     virtual void FillRect(const Rect& box, TColor color) = 0;
-    // A shape's figure with its box's corner at (x, y): outline bands in black, the
-    // others in `brush`. The same few figures come back paint after paint, so a
-    // canvas may keep each one drawn and copy it.
-    virtual void DrawFigure(const Figure& figure, int x, int y, TColor brush) {
-        for (const FigureBand& band : figure.Bands)
-            FillRect(band.Box.Translated(x, y), band.Outline ? clBlack : brush);
+    // The figure of a shape of this type in `box` (RasterizeFigure): outline bands
+    // in black, the others in `brush`. The same few figures come back paint after
+    // paint, so a canvas may keep each one made, or drawn, and copy it.
+    virtual void DrawFigure(TShapeType shape, const Rect& box, TColor brush) {
+        for (const FigureBand& band : RasterizeFigure(shape, box.Width, box.Height))
+            FillRect(band.Box.Translated(box.Left, box.Top), band.Outline ? clBlack : brush);
     }
     // One line, left-aligned at (x, y), no background. "&" underlines the next
     // letter and is not shown; "&&" shows one "&".

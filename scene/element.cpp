@@ -40,15 +40,8 @@ void TShape::SetBrushColor(TColor color) {
     Changed();
 }
 
-const Figure& TShape::CurrentFigure() const {
-    const bool current = !figure_.Bands.empty() && figure_.Shape == shape_ &&
-                         figure_.Width == Width() && figure_.Height == Height();
-    if (!current) figure_ = {shape_, Width(), Height(), RasterizeFigure(shape_, Width(), Height())};
-    return figure_;
-}
-
 void TShape::Paint(Canvas& canvas) const {
-    canvas.DrawFigure(CurrentFigure(), Left(), Top(), brush_);
+    canvas.DrawFigure(shape_, BoundsRect(), brush_);
 }
 
 TLabel::TLabel(std::string name, std::string caption, Rect box)

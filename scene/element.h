@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "canvas.h"
 #include "figure.h"
@@ -62,18 +61,13 @@ public:
     TColor BrushColor() const { return brush_; }
     void SetBrushColor(TColor color);
 
+    // The figure is the canvas's to make and keep: it depends on the shape type and
+    // the size in the canvas's own pixels, which only the canvas knows.
     void Paint(Canvas& canvas) const override;
 
 private:
-    // The figure as last drawn; it depends only on the shape type and size, never on
-    // the position, so moving the shape keeps it. It is made when the shape is first
-    // drawn: the layout gives a shape its type and size one after the other, and
-    // only the last figure is ever drawn.
-    const Figure& CurrentFigure() const;
-
     TShapeType shape_;
     TColor brush_;
-    mutable Figure figure_;
 };
 
 class TLabel final : public TElement {

@@ -24,15 +24,6 @@ struct FigureBand {
 // within that distance of it, so width 1 is the pixels with a 4-neighbour outside.
 std::vector<FigureBand> RasterizeFigure(TShapeType shape, int width, int height, int outline = 1);
 
-// A shape's figure as it is drawn: the bands for its type and box size.
-struct Figure {
-    TShapeType Shape = stRectangle;
-    int Width = 0;
-    int Height = 0;
-    std::vector<FigureBand> Bands;
-    int Outline = 1;  // the pen's width in pixels
-};
-
 // The part of the box the figure is drawn in: the whole box, or the centred square
 // of side min(width, height) for squares and circles, the odd pixel going right or down.
 Rect FigureExtent(TShapeType shape, int width, int height);

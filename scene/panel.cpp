@@ -1,7 +1,5 @@
 #include "panel.h"
 
-#include "bands.h"
-
 namespace scene {
 
 TPanel::~TPanel() {
@@ -39,7 +37,7 @@ void TPanel::Invalidate(const Rect& area) const {
 
 void TPanel::SendHeldMarks() const {
     if (heldMarks_.empty()) return;
-    const std::vector<Rect> bands = UnionBands(heldMarks_);
+    const std::span<const Rect> bands = heldUnion_.Of(heldMarks_);
     heldMarks_.clear();
     if (sink_ != nullptr) sink_->InvalidateBands(bands);
 }

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "bands.h"
 #include "canvas.h"
 #include "element.h"
 
@@ -90,6 +91,7 @@ private:
     RedrawSink* sink_ = nullptr;
     mutable int batchDepth_ = 0;
     mutable std::vector<Rect> heldMarks_;
+    mutable BandUnion heldUnion_;
 };
 
 }  // namespace scene

@@ -27,12 +27,13 @@ public:
     void FillRect(const scene::Rect& box, scene::TColor color) override {
         pixels_.FillRect(ToDevice(box), color);
     }
-    void DrawFigure(const scene::Figure& figure, int x, int y, scene::TColor brush) override {
-        const scene::Rect device = ToDevice(scene::Rect{x, y, figure.Width, figure.Height});
-        const scene::Figure inDevicePixels{
-            figure.Shape, device.Width, device.Height,
-            scene::RasterizeFigure(figure.Shape, device.Width, device.Height, Pen()), Pen()};
-        pixels_.DrawFigure(inDevicePixels, device.Left, device.Top, brush);
+    void DrawFigure(scene::TShapeType shape, const scene::Rect& box, scene::TColor brush) override {
+        const scene::Rect device = ToDevice(box);
+        for (const scene::FigureBand& band :
+             scene::RasterizeFigure(shape, device.Width, device.Height, Pen())) {
+            pixels_.FillRect(band.Box.Translated(device.Left, device.Top),
+                             band.Outline ? scene::clBlack : brush);
+        }
     }
     void DrawText(int x, int y, std::string_view caption, const scene::TFont& font) override {
         pixels_.DrawText(qRound(x * ratio_), qRound(y * ratio_), caption, font);

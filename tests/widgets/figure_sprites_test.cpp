@@ -5,14 +5,19 @@
 #include <QPainter>
 #include <QRegion>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "device_reference.h"
 #include "scene/swim.h"
+#include "tests/scene/raster_canvas.h"
 #include "tests/support/windows_test.h"
 #include "toolkit/drawing/qt_canvas.h"
+#include "toolkit/drawing/system_colours.h"
 #include "toolkit/drawing/water_panel.h"
 
 namespace {
@@ -54,8 +59,7 @@ class FigureSprites : public testing::TestWithParam<SpriteCase> {};
 
 TEST_P(FigureSprites, CopyTheFigureThatBandsDraw) {
     const SpriteCase& c = GetParam();
-    const scene::Figure figure{c.Shape, c.Width, c.Height,
-                               scene::RasterizeFigure(c.Shape, c.Width, c.Height)};
+    const scene::Rect box{kFigureX, kFigureY, c.Width, c.Height};
     const QPalette palette;
     toolkit::FigureSprites sprites;
     for (const std::optional<scene::TColor> beneath :
@@ -66,7 +70,7 @@ TEST_P(FigureSprites, CopyTheFigureThatBandsDraw) {
                 QPainter painter(&expected);
                 toolkit::QtCanvas canvas(painter, palette);
                 if (c.Clip) canvas.SetClip(*c.Clip);
-                canvas.DrawFigure(figure, kFigureX, kFigureY, brush);
+                canvas.DrawFigure(c.Shape, box, brush);
             }
             for (const char* time : {"first", "second", "third"}) {
                 QImage actual = Blank(c.Ratio);
@@ -74,7 +78,7 @@ TEST_P(FigureSprites, CopyTheFigureThatBandsDraw) {
                 toolkit::QtCanvas canvas(painter, palette, &sprites);
                 if (c.Clip) canvas.SetClip(*c.Clip);
                 canvas.SetPlainBeneath(beneath);
-                canvas.DrawFigure(figure, kFigureX, kFigureY, brush);
+                canvas.DrawFigure(c.Shape, box, brush);
                 painter.end();
                 EXPECT_EQ(actual, expected) << "brush " << std::hex << brush << ", " << time
                                             << (beneath ? ", on one colour" : "");
@@ -86,16 +90,15 @@ TEST_P(FigureSprites, CopyTheFigureThatBandsDraw) {
 
 // Most figures are drawn once: they keep no image.
 TEST(FigureSpritesOnce, KeepNoImageForAFigureDrawnOnce) {
-    const scene::Figure figure{scene::stEllipse, 89, 41,
-                               scene::RasterizeFigure(scene::stEllipse, 89, 41)};
+    const scene::Rect box{kFigureX, kFigureY, 89, 41};
     toolkit::FigureSprites sprites;
     QImage image = Blank(1);
     QPainter painter(&image);
     toolkit::QtCanvas canvas(painter, QPalette(), &sprites);
-    canvas.DrawFigure(figure, kFigureX, kFigureY, scene::clYellow);
-    canvas.DrawFigure(figure, kFigureX, kFigureY, scene::clRed);
+    canvas.DrawFigure(scene::stEllipse, box, scene::clYellow);
+    canvas.DrawFigure(scene::stEllipse, box, scene::clRed);
     EXPECT_EQ(sprites.Count(), 0u);
-    canvas.DrawFigure(figure, kFigureX + 10, kFigureY, scene::clYellow);
+    canvas.DrawFigure(scene::stEllipse, box.Translated(10, 0), scene::clYellow);
     EXPECT_EQ(sprites.Count(), 1u);
 }
 
@@ -118,6 +121,79 @@ INSTANTIATE_TEST_SUITE_P(
                     SpriteCase{"GroundIsFilled", scene::stRectangle, 150, 30, std::nullopt, 1,
                                false}),
     [](const testing::TestParamInfo<SpriteCase>& info) { return info.param.Name; });
+
+struct PlacedFigure {
+    scene::TShapeType Shape;
+    scene::Rect Box;
+    scene::TColor Brush;
+};
+
+// Each figure twice, one pixel apart: at a fractional ratio the two boxes cover
+// device boxes of different sizes, whose figures differ.
+constexpr PlacedFigure kPlacedFigures[] = {
+    {scene::stEllipse, {30, 20, 89, 41}, scene::clYellow},
+    {scene::stEllipse, {31, 21, 89, 41}, scene::clYellow},
+    {scene::stCircle, {120, 10, 65, 25}, scene::clAqua},
+    {scene::stCircle, {121, 11, 65, 25}, scene::clAqua},
+    {scene::stRoundRect, {40, 50, 129, 65}, scene::clMaroon},
+    {scene::stRoundRect, {41, 51, 129, 65}, scene::clMaroon},
+};
+
+// The first device pixel where the picture is not Blank() with the figure of the
+// box's device pixels drawn over it, or "".
+std::string FirstDifference(const QImage& picture, const PlacedFigure& f, qreal ratio) {
+    RasterCanvas expected({0, 0, picture.width(), picture.height()});
+    DeviceReference(expected, ratio).DrawFigure(f.Shape, f.Box, f.Brush);
+    const QPalette palette;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const scene::TColor want = expected.At(x, y);
+            const QRgb rgb =
+                want == RasterCanvas::kUntouched ? kBackground : toolkit::ToQRgb(want, palette);
+            if (picture.pixel(x, y) != (rgb | 0xFF000000)) {
+                return std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return "";
+}
+
+// One cache serves a canvas at any ratio: every figure it gives, made the first
+// time, drawn into an image the second and copied from it after, laid over what
+// is beneath or put down on the one colour beneath, is the figure of the box's
+// device pixels with a pen as wide as the ratio, and never another box's.
+class FigureCache : public testing::TestWithParam<qreal> {};
+
+TEST_P(FigureCache, GivesTheFigureOfEachDeviceBox) {
+    const qreal ratio = GetParam();
+    const QPalette palette;
+    toolkit::FigureSprites sprites;
+    for (const char* time : {"first", "second", "third"}) {
+        for (const std::optional<scene::TColor> beneath :
+             {std::optional<scene::TColor>(), std::optional(kBackgroundColour)}) {
+            for (const PlacedFigure& f : kPlacedFigures) {
+                QImage picture = Blank(ratio);
+                {
+                    QPainter painter(&picture);
+                    toolkit::QtCanvas canvas(painter, palette, &sprites);
+                    canvas.SetClip({0, 0, 200, 120});
+                    canvas.SetPlainBeneath(beneath);
+                    canvas.DrawFigure(f.Shape, f.Box, f.Brush);
+                }
+                EXPECT_EQ(FirstDifference(picture, f, ratio), "")
+                    << "figure at " << f.Box.Left << "," << f.Box.Top << " drawn the " << time
+                    << " time" << (beneath ? " on one colour" : "");
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, FigureCache, testing::Values(1.0, 1.5, 2.0, 3.0),
+                         [](const testing::TestParamInfo<qreal>& info) {
+                             std::string name = "Ratio" + QString::number(info.param).toStdString();
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 QImage Picture(const scene::TShape& shape) {
     QImage image = Blank(1);

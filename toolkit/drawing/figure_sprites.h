@@ -1,34 +1,28 @@
 #pragma once
 
-#include <QColor>
 #include <QImage>
+#include <QRgb>
 #include <vector>
 
 #include "scene/figure.h"
 
 namespace toolkit {
 
-// Figures drawn into images with a clear background and then copied. Copying a
-// figure blends a few rows of pixels; drawing it again costs a call for every band,
-// and the fish's four figures alone have two hundred. A figure gets its image the
-// second time it is drawn: most of a scene's figures are drawn once, when the
-// window is first shown, and an image of each would be memory kept for nothing.
+// The figures a canvas draws, in the device pixels it draws them in, each made
+// once and kept. A figure is rasterized into bands the first time it is drawn,
+// and drawn band by band. The second time, one of many bands gets an image of
+// itself, on a clear background or on the one colour beneath, which is copied
+// from then on: copying blends or copies a few rows of pixels where drawing again
+// costs a call for every band, and the fish's four figures alone have two
+// hundred. Most of a scene's figures are drawn once, when the window is first
+// shown, and an image of each would be memory kept for nothing; a figure of a few
+// bands, a rectangle say, is filled faster than it is copied and never gets one.
 // Keep one for as long as the widget that paints with it lives.
 class FigureSprites {
 public:
-    // The figure in `brush` with its black outline, one image pixel to a band's pixel,
-    // on a clear background or on `beneath`; or null the first time it is asked
-    // for: then draw it band by band. The image holds until the next call.
-    const QImage* Sprite(const scene::Figure& figure, QColor brush,
-                         QColor beneath = Qt::transparent);
-    // The same for a figure given by its shape, box and pen, rasterized only when its
-    // image is made: a figure in device pixels is made on the paint that needs it.
-    const QImage* Sprite(scene::TShapeType shape, int width, int height, int outline, QColor brush,
-                         QColor beneath = Qt::transparent);
-    // How many figures have an image.
-    std::size_t Count() const;
-
-private:
+    // A figure as a canvas draws it: the shape in a box of Width by Height device
+    // pixels with an outline of Outline device pixels, in Brush, on Beneath
+    // (transparent: on whatever lies beneath).
     struct Key {
         scene::TShapeType Shape;
         int Width;
@@ -38,15 +32,27 @@ private:
         QRgb Beneath;
         friend bool operator==(const Key&, const Key&) = default;
     };
+    // The figure's image, or where there is none yet its bands. Both hold until the
+    // next call.
+    struct Drawing {
+        const QImage* Image = nullptr;
+        const std::vector<scene::FigureBand>* Bands = nullptr;
+    };
+
+    Drawing Figure(const Key& key);
+    // How many figures have an image.
+    std::size_t Count() const;
+
+private:
     struct Entry {
         Key Of;
-        QImage Image;  // null while the figure has been drawn only once
+        std::vector<scene::FigureBand> Bands;  // emptied once there is an image
+        QImage Image;
     };
-    Entry* Find(const Key& key);
-    void Add(const Key& key);
 
     // A scene has a handful of figures and the options change only their colours:
-    // a short list searched in order is all it takes.
+    // a short list searched in order is all it takes. A figure found moves one
+    // place to the front, so the ones drawn on every tick are found first.
     std::vector<Entry> entries_;
 };
 

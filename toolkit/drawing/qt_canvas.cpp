@@ -21,9 +21,6 @@ QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A figure of a few bands, a rectangle say, is filled faster than it is copied.
-constexpr std::size_t kFewestBandsForSprite = 8;
-
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
 
 }  // namespace
@@ -37,18 +34,50 @@ QtCanvas::QtCanvas(QPainter& painter, const QPalette& palette, FigureSprites* sp
       palette_(palette),
       sprites_(sprites),
       toDevice_(painter.deviceTransform()),
-      scaled_(toDevice_.m11() != 1 || toDevice_.m22() != 1) {}
+      scaled_(toDevice_.m11() != 1 || toDevice_.m22() != 1),
+      pen_(std::max(1, qRound(toDevice_.m11()))),
+      deviceOrigin_(qRound(toDevice_.dx()), qRound(toDevice_.dy())),
+      sceneWorld_(painter.worldTransform()) {
+    if (scaled_) deviceWorld_ = toDevice_.inverted() * sceneWorld_;
+}
+
+QtCanvas::~QtCanvas() {
+    UseScenePixels();
+}
+
+// With the painter's own scaling undone, integer coordinates are device pixels. At
+// a ratio of 1 they are already, but for the painter's origin, so nothing is set.
+void QtCanvas::UseDevicePixels() {
+    if (!scaled_ || inDevicePixels_) return;
+    painter_.setWorldTransform(deviceWorld_);
+    inDevicePixels_ = true;
+}
+
+void QtCanvas::UseScenePixels() {
+    if (!inDevicePixels_) return;
+    painter_.setWorldTransform(sceneWorld_);
+    inDevicePixels_ = false;
+}
+
+QRect QtCanvas::InPainter(const QRect& device) const {
+    return scaled_ ? device : device.translated(-deviceOrigin_);
+}
 
 // Rectangles and figures are cut to the clip here, which costs a few comparisons
 // where the painter's clip costs region arithmetic on every change; only text is
 // left to the painter to clip.
 void QtCanvas::SetClip(const scene::Rect& clip) {
     clip_ = clip;
-    beneath_ = Qt::transparent;
+    beneath_ = 0;
 }
 
 void QtCanvas::SetPlainBeneath(std::optional<scene::TColor> color) {
-    beneath_ = color ? ToQColor(*color, palette_) : QColor(Qt::transparent);
+    beneath_ = color ? ToQRgb(*color, palette_) : 0;
+}
+
+void QtCanvas::ClipPainter(const scene::Rect& area) {
+    UseDevicePixels();
+    painter_.setClipRect(InPainter(DeviceRect(area)));
 }
 
 scene::Rect QtCanvas::Clipped(const scene::Rect& box) const {
@@ -59,6 +88,7 @@ scene::Rect QtCanvas::Clipped(const scene::Rect& box) const {
 // so boxes that meet in 96-dpi pixels meet in device pixels too: a box's right edge
 // is the next box's left edge, whatever their sizes.
 QRect QtCanvas::DeviceRect(const scene::Rect& box) const {
+    if (!scaled_) return ToQRect(box).translated(deviceOrigin_);
     const int left = qRound(box.Left * toDevice_.m11() + toDevice_.dx());
     const int top = qRound(box.Top * toDevice_.m22() + toDevice_.dy());
     const int right = qRound(box.Right() * toDevice_.m11() + toDevice_.dx());
@@ -66,75 +96,52 @@ QRect QtCanvas::DeviceRect(const scene::Rect& box) const {
     return QRect(left, top, right - left, bottom - top);
 }
 
-int QtCanvas::DevicePen() const {
-    return std::max(1, qRound(toDevice_.m11()));
-}
-
-// With the painter's own scaling undone, integer coordinates are device pixels.
-void QtCanvas::FillDeviceRect(const QRect& device, const QColor& color) {
-    if (device.isEmpty()) return;
-    painter_.save();
-    painter_.setWorldTransform(toDevice_.inverted() * painter_.worldTransform());
-    painter_.fillRect(device, color);
-    painter_.restore();
-}
-
 void QtCanvas::FillRect(const scene::Rect& box, scene::TColor color) {
     const scene::Rect part = Clipped(box);
     if (part.IsEmpty()) return;
-    if (InDevicePixels()) {
-        FillDeviceRect(DeviceRect(part), ToQColor(color, palette_));
-    } else {
-        painter_.fillRect(ToQRect(part), ToQColor(color, palette_));
-    }
+    const QRect device = DeviceRect(part);
+    if (device.isEmpty()) return;
+    UseDevicePixels();
+    painter_.fillRect(InPainter(device), QColor(ToQRgb(color, palette_)));
 }
 
-void QtCanvas::DrawDeviceFigure(const scene::Figure& figure, const scene::Rect& box,
-                                const QColor& brush) {
-    const QRect device = DeviceRect(box);
-    const QRect part = DeviceRect(Clipped(box)) & device;
-    if (device.isEmpty() || part.isEmpty()) return;
-    const int pen = DevicePen();
-    painter_.save();
-    painter_.setWorldTransform(toDevice_.inverted() * painter_.worldTransform());
-    const QImage* sprite =
-        sprites_ != nullptr && figure.Bands.size() >= kFewestBandsForSprite
-            ? sprites_->Sprite(figure.Shape, device.width(), device.height(), pen, brush, beneath_)
-            : nullptr;
-    if (sprite != nullptr) {
-        painter_.drawImage(part.topLeft(), *sprite, part.translated(-device.topLeft()));
-    } else {
-        const auto bands =
-            scene::RasterizeFigure(figure.Shape, device.width(), device.height(), pen);
-        for (const scene::FigureBand& band : bands) {
-            const QRect r = ToQRect(band.Box).translated(device.topLeft()) & part;
-            if (!r.isEmpty()) painter_.fillRect(r, band.Outline ? QColor(Qt::black) : brush);
-        }
-    }
-    painter_.restore();
-}
-
-void QtCanvas::DrawFigure(const scene::Figure& figure, int x, int y, scene::TColor brush) {
-    const scene::Rect box{x, y, figure.Width, figure.Height};
-    if (InDevicePixels()) {
-        if (!Clipped(box).IsEmpty()) DrawDeviceFigure(figure, box, ToQColor(brush, palette_));
-        return;
-    }
+// The one way a figure becomes pixels: the figure of the box's device pixels, from
+// the sprites' image when there is one, else band by band.
+void QtCanvas::DrawFigure(scene::TShapeType shape, const scene::Rect& box, scene::TColor brush) {
     const scene::Rect part = Clipped(box);
     if (part.IsEmpty()) return;
-    const QImage* sprite = sprites_ != nullptr && figure.Bands.size() >= kFewestBandsForSprite
-                               ? sprites_->Sprite(figure, ToQColor(brush, palette_), beneath_)
-                               : nullptr;
-    if (sprite == nullptr) {
-        scene::Canvas::DrawFigure(figure, x, y, brush);
-    } else if (part == box) {
-        painter_.drawImage(QPoint(x, y), *sprite);
+    const QRect device = DeviceRect(box);
+    const QRect shown = DeviceRect(part) & device;
+    if (shown.isEmpty()) return;
+    const FigureSprites::Key key{shape, device.width(),          device.height(),
+                                 pen_,  ToQRgb(brush, palette_), beneath_};
+    FigureSprites::Drawing drawing;
+    if (sprites_ != nullptr) {
+        drawing = sprites_->Figure(key);
     } else {
-        painter_.drawImage(QPoint(part.Left, part.Top), *sprite, ToQRect(part.Translated(-x, -y)));
+        bands_ = scene::RasterizeFigure(shape, device.width(), device.height(), pen_);
+        drawing.Bands = &bands_;
+    }
+    UseDevicePixels();
+    if (drawing.Image != nullptr) {
+        if (shown == device) {
+            painter_.drawImage(InPainter(device).topLeft(), *drawing.Image);
+        } else {
+            painter_.drawImage(InPainter(shown).topLeft(), *drawing.Image,
+                               shown.translated(-device.topLeft()));
+        }
+        return;
+    }
+    const QColor outline(Qt::black);
+    const QColor fill(key.Brush);
+    for (const scene::FigureBand& band : *drawing.Bands) {
+        const QRect r = ToQRect(band.Box).translated(device.topLeft()) & shown;
+        if (!r.isEmpty()) painter_.fillRect(InPainter(r), band.Outline ? outline : fill);
     }
 }
 
 void QtCanvas::DrawText(int x, int y, std::string_view caption, const scene::TFont& font) {
+    UseScenePixels();
     const QFont qfont = ToQFont(font);
     painter_.setFont(qfont);
     painter_.setPen(ToQColor(font.Color, palette_));

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QColor>
 #include <QPalette>
+#include <QPoint>
 #include <QRect>
+#include <QRgb>
 #include <QTransform>
 #include <optional>
+#include <vector>
 
 #include "scene/canvas.h"
 
@@ -18,42 +20,59 @@ class FigureSprites;
 QRect ToQRect(const scene::Rect& r);
 
 // Draws the scene with a QPainter. Figures arrive as solid bands, so nothing here
-// is antialiased and every pixel is exact. On a screen of more than one device pixel
-// to the 96-dpi pixel, rectangles and figures are drawn in device pixels: each box
-// has its edges at the device pixels nearest to them, and a figure is rasterized
-// for that box in device pixels with a pen as wide as the ratio, by the same rules
-// as at 96 dpi, so that ellipses are as sharp as the text beside them.
+// is antialiased and every pixel is exact. Rectangles and figures are drawn in
+// device pixels at every device pixel ratio, 1 included: each box has its edges at
+// the device pixels nearest to them, and a figure is rasterized for that box in
+// device pixels with a pen as wide as the ratio, by the same rules as at 96 dpi,
+// so that ellipses are as sharp as the text beside them.
 class QtCanvas final : public scene::Canvas {
 public:
-    // Figures are copied from `sprites` when given and the figure has been drawn
-    // before, else drawn band by band.
+    // Figures are taken from `sprites` when given, made there once and copied once
+    // drawn before; else each is rasterized and drawn band by band.
     QtCanvas(QPainter& painter, const QPalette& palette, FigureSprites* sprites = nullptr);
+    // Leaves the painter's transformation as it was given.
+    ~QtCanvas() override;
+    QtCanvas(const QtCanvas&) = delete;
+    QtCanvas& operator=(const QtCanvas&) = delete;
 
     void SetClip(const scene::Rect& clip) override;
     void SetPlainBeneath(std::optional<scene::TColor> color) override;
     void FillRect(const scene::Rect& box, scene::TColor color) override;
-    void DrawFigure(const scene::Figure& figure, int x, int y, scene::TColor brush) override;
+    void DrawFigure(scene::TShapeType shape, const scene::Rect& box, scene::TColor brush) override;
     void DrawText(int x, int y, std::string_view caption, const scene::TFont& font) override;
+
+    // Replaces the painter's clip with the device pixels that `area` covers.
+    void ClipPainter(const scene::Rect& area);
 
     // The device pixels a box covers: from the device pixel nearest to its left edge
     // up to the one nearest to its right edge, and the same down.
     QRect DeviceRect(const scene::Rect& box) const;
     // The width of the pen in device pixels.
-    int DevicePen() const;
+    int DevicePen() const { return pen_; }
 
 private:
     scene::Rect Clipped(const scene::Rect& box) const;
-    bool InDevicePixels() const { return scaled_; }
-    void FillDeviceRect(const QRect& device, const QColor& color);
-    void DrawDeviceFigure(const scene::Figure& figure, const scene::Rect& box, const QColor& brush);
+    // Device pixels as the painter's coordinates, for as long as the canvas draws
+    // rectangles and figures; text goes back to the scene's.
+    void UseDevicePixels();
+    void UseScenePixels();
+    QRect InPainter(const QRect& device) const;
 
     QPainter& painter_;
     const QPalette& palette_;
     FigureSprites* sprites_;
     std::optional<scene::Rect> clip_;
-    QColor beneath_ = Qt::transparent;  // transparent: no one colour under the clip
+    QRgb beneath_ = 0;  // transparent: no one colour under the clip
     QTransform toDevice_;
     bool scaled_;
+    int pen_;
+    // Where device pixels are in the painter's coordinates at a ratio of 1.
+    QPoint deviceOrigin_;
+    QTransform sceneWorld_;
+    QTransform deviceWorld_;
+    bool inDevicePixels_ = false;
+    // A figure drawn without sprites is rasterized into this each time.
+    std::vector<scene::FigureBand> bands_;
 };
 
 class QtTextMeasurer final : public scene::TextMeasurer {

@@ -29,17 +29,27 @@ constexpr std::array kSystemColours{
     SystemColour{0x18, QPalette::Active, QPalette::ToolTipBase},
 };
 
+const QColor& PaletteColour(int index, const QPalette& palette) {
+    for (const SystemColour& entry : kSystemColours) {
+        if (entry.Index == index) return palette.color(entry.Group, entry.Role);
+    }
+    return palette.color(QPalette::Active, QPalette::WindowText);
+}
+
 }  // namespace
+
+QRgb ToQRgb(scene::TColor color, const QPalette& palette) {
+    if (!scene::IsSystemColor(color)) {
+        return qRgb(scene::RedOf(color), scene::GreenOf(color), scene::BlueOf(color));
+    }
+    return PaletteColour(scene::SystemColorIndex(color), palette).rgb();
+}
 
 QColor ToQColor(scene::TColor color, const QPalette& palette) {
     if (!scene::IsSystemColor(color)) {
         return QColor(scene::RedOf(color), scene::GreenOf(color), scene::BlueOf(color));
     }
-    const int index = scene::SystemColorIndex(color);
-    for (const SystemColour& entry : kSystemColours) {
-        if (entry.Index == index) return palette.color(entry.Group, entry.Role);
-    }
-    return palette.color(QPalette::Active, QPalette::WindowText);
+    return PaletteColour(scene::SystemColorIndex(color), palette);
 }
 
 }  // namespace toolkit

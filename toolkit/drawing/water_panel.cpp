@@ -63,7 +63,7 @@ void WaterPanel::paintEvent(QPaintEvent* event) {
     // clip of just that rectangle, where Qt fills and copies on its fast paths; under
     // the region's own clip every row of every figure is cut span by span.
     for (const QRect& r : event->region()) {
-        painter.setClipRect(r);
+        canvas.ClipPainter({r.x(), r.y(), r.width(), r.height()});
         panel_->Paint(canvas, {r.x(), r.y(), r.width(), r.height()});
     }
 }
