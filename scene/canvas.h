@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,13 @@ struct Size {
     friend constexpr bool operator==(const Size&, const Size&) = default;
 };
 
+// A shape's figure where it is drawn, for drawing several as one picture.
+struct PlacedFigure {
+    TShapeType Shape;
+    Rect Box;
+    TColor Brush;
+};
+
 // Where the scene draws. Coordinates are the water panel's; system colours are
 // resolved by the canvas when it draws.
 class Canvas {
@@ -46,6 +54,17 @@ public:
     virtual void DrawFigure(TShapeType shape, const Rect& box, TColor brush) {
         for (const FigureBand& band : RasterizeFigure(shape, box.Width, box.Height))
             FillRect(band.Box.Translated(box.Left, box.Top), band.Outline ? clBlack : brush);
+    }
+    // Figures that overlap, each drawn over those before it. A canvas may keep them
+    // drawn as one picture and put that down with one call, where laying figures
+    // over each other costs a call and a blend for each; where SetPlainBeneath has
+    // said that one colour lies under the clip, as an opaque picture on it.
+    virtual void DrawFigures(std::span<const PlacedFigure> figures) {
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            // Only the first lies on the colour alone; the others lie over it.
+            if (i == 1) SetPlainBeneath(std::nullopt);
+            DrawFigure(figures[i].Shape, figures[i].Box, figures[i].Brush);
+        }
     }
     // One line, left-aligned at (x, y), no background. "&" underlines the next
     // letter and is not shown; "&&" shows one "&".

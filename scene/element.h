@@ -9,6 +9,7 @@
 namespace scene {
 
 class TPanel;
+class TShape;
 
 // What the water panel's elements have in common: a name, a box in the panel's
 // coordinates and a visibility flag. Every setter that really changes something
@@ -38,6 +39,8 @@ public:
 
     // Draws the element in panel coordinates; the caller has clipped to its box.
     virtual void Paint(Canvas& canvas) const = 0;
+    // The element as a shape, or null when it is none.
+    virtual const TShape* AsShape() const { return nullptr; }
 
 protected:
     // Marks the element's box for redrawing when it is shown.
@@ -64,6 +67,8 @@ public:
     // The figure is the canvas's to make and keep: it depends on the shape type and
     // the size in the canvas's own pixels, which only the canvas knows.
     void Paint(Canvas& canvas) const override;
+    const TShape* AsShape() const override { return this; }
+    PlacedFigure Placed() const { return {shape_, BoundsRect(), brush_}; }
 
 private:
     TShapeType shape_;

@@ -1,5 +1,7 @@
 #include "panel.h"
 
+#include <array>
+
 namespace scene {
 
 TPanel::~TPanel() {
@@ -54,12 +56,50 @@ void TPanel::PaintBackground(Canvas& canvas) const {
     canvas.FillRect({1, 1, w - 2, h - 2}, color_);
 }
 
+// A fish is four shapes drawn over each other in a row; put down as one picture it
+// costs one copy, or one blend, instead of four figures laid over each other.
+TPanel::Picture TPanel::FirstPicture(const Rect& dirty) const {
+    std::size_t i = 0;
+    while (i < elements_.size()) {
+        const TElement& first = *elements_[i];
+        if (!first.Visible() || first.AsShape() == nullptr) {
+            ++i;
+            continue;
+        }
+        Rect united = first.BoundsRect();
+        std::size_t end = i + 1;
+        while (end < elements_.size() && end - i < kMostInPicture) {
+            const TElement& next = *elements_[end];
+            if (!next.Visible() || next.AsShape() == nullptr ||
+                !next.BoundsRect().Intersects(united))
+                break;
+            united = united.United(next.BoundsRect());
+            ++end;
+        }
+        const Rect clip = dirty.Intersected(united);
+        if (end - i >= 2 && !clip.IsEmpty()) return {i, end, clip, OnlyWaterBeneath(clip, i)};
+        i = end;
+    }
+    return {};
+}
+
 void TPanel::Paint(Canvas& canvas, const Rect& area) const {
     const Rect dirty = area.Intersected(ClientRect());
     if (dirty.IsEmpty()) return;
+    const Picture picture = FirstPicture(dirty);
     canvas.SetClip(dirty);
     PaintBackground(canvas);
     for (std::size_t i = 0; i < elements_.size(); ++i) {
+        if (picture.End > picture.Begin && i == picture.Begin) {
+            std::array<PlacedFigure, kMostInPicture> figures;
+            for (std::size_t k = picture.Begin; k < picture.End; ++k)
+                figures[k - picture.Begin] = elements_[k]->AsShape()->Placed();
+            canvas.SetClip(picture.Clip);
+            if (picture.OnWater) canvas.SetPlainBeneath(color_);
+            canvas.DrawFigures(std::span(figures.data(), picture.End - picture.Begin));
+            i = picture.End - 1;
+            continue;
+        }
         const TElement& element = *elements_[i];
         if (!element.Visible()) continue;
         const Rect clip = dirty.Intersected(element.BoundsRect());

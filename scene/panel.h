@@ -80,6 +80,17 @@ public:
     void Paint(Canvas& canvas, const Rect& area) const;
 
 private:
+    // Shapes that overlap, one after the other in the drawing order, drawn together
+    // in `Clip`; Begin == End when there is none.
+    struct Picture {
+        std::size_t Begin = 0;
+        std::size_t End = 0;
+        Rect Clip;
+        bool OnWater = false;  // only the water lies beneath them in the clip
+    };
+    static constexpr std::size_t kMostInPicture = 8;
+    // The first run of overlapping shapes that meets `dirty`.
+    Picture FirstPicture(const Rect& dirty) const;
     void PaintBackground(Canvas& canvas) const;
     // Whether only the water lies under `clip` when the element at `index` is drawn.
     bool OnlyWaterBeneath(const Rect& clip, std::size_t index) const;

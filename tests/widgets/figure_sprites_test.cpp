@@ -15,6 +15,7 @@
 #include "device_reference.h"
 #include "scene/swim.h"
 #include "tests/scene/raster_canvas.h"
+#include "tests/support/manual_timer_service.h"
 #include "tests/support/windows_test.h"
 #include "toolkit/drawing/qt_canvas.h"
 #include "toolkit/drawing/system_colours.h"
@@ -241,6 +242,59 @@ QRegion FishBoxes(const scene::Aquarium& a) {
         boxes += toolkit::ToQRect(part->BoundsRect());
     return boxes;
 }
+
+QImage PanelImage(const scene::TPanel& panel, qreal ratio) {
+    QImage image(QSize(panel.Width(), panel.Height()) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    return image;
+}
+
+// The areas of a tick, painted the way the water panel paints them.
+void PaintAreas(const scene::TPanel& panel, const QRegion& areas, QImage& frame,
+                toolkit::FigureSprites* sprites) {
+    const QPalette palette;
+    QPainter painter(&frame);
+    toolkit::QtCanvas canvas(painter, palette, sprites);
+    for (const QRect& r : areas) {
+        const scene::Rect area{r.x(), r.y(), r.width(), r.height()};
+        canvas.ClipPainter(area);
+        panel.Paint(canvas, area);
+    }
+}
+
+// The fish is put down as one picture: opaque over open water, blended where it
+// meets the frame. Tick by tick over two whole crossings, the wraps included, at
+// whole and fractional ratios, what the ticks repaint with pictures must be the
+// whole scene drawn figure by figure, each figure over those before it.
+class FishPicture : public testing::TestWithParam<qreal> {};
+
+TEST_P(FishPicture, IsTheFiguresLaidOverEachOther) {
+    const qreal ratio = GetParam();
+    ManualTimerService timers;
+    scene::Aquarium aquarium{timers};
+    aquarium.FormCreate();
+    const scene::TPanel& panel = aquarium.Panel1;
+    const QRect whole(0, 0, panel.Width(), panel.Height());
+    toolkit::FigureSprites sprites;
+    QImage frame = PanelImage(panel, ratio);
+    PaintAreas(panel, whole, frame, &sprites);
+    for (int tick = 1; tick <= 2 * 71 + 2; ++tick) {
+        const QRegion before = FishBoxes(aquarium);
+        scene::SwimTick(aquarium);
+        PaintAreas(panel, (before + FishBoxes(aquarium)) & whole, frame, &sprites);
+        QImage laid = PanelImage(panel, ratio);
+        PaintAreas(panel, whole, laid, nullptr);
+        ASSERT_EQ(frame, laid) << "after tick " << tick << ", body at " << aquarium.Shape1.Left();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, FishPicture, testing::Values(1.0, 1.5, 2.0),
+                         [](const testing::TestParamInfo<qreal>& info) {
+                             std::string name = "Ratio" + QString::number(info.param).toStdString();
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 // The whole scene drawn band by band, the way the panel drew before it kept sprites.
 QImage DrawnBandByBand(const scene::TPanel& panel, const QPalette& palette) {

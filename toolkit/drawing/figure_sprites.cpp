@@ -11,6 +11,7 @@ namespace {
 // Enough for every figure of the scene in every colour the options give it; past
 // that the colours are changing all the time and the list starts again.
 constexpr std::size_t kMostFigures = 64;
+constexpr std::size_t kMostPictures = 8;
 
 // A figure of fewer bands is filled faster than it is copied.
 constexpr std::size_t kFewestBandsForImage = 8;
@@ -54,6 +55,36 @@ FigureSprites::Drawing FigureSprites::Figure(const Key& key) {
     }
     if (e->Image.isNull()) return {nullptr, &e->Bands};
     return {&e->Image, nullptr};
+}
+
+const QImage* FigureSprites::Picture(const PictureKey& key) {
+    const auto found = std::find_if(pictures_.begin(), pictures_.end(),
+                                    [&](const PictureEntry& e) { return e.Of == key; });
+    if (found == pictures_.end()) {
+        if (pictures_.size() >= kMostPictures) pictures_.clear();
+        pictures_.push_back({key, QImage()});
+        return nullptr;
+    }
+    if (found->Image.isNull()) {
+        const bool opaque = qAlpha(key.Ground) == 255;
+        QImage image(key.Width, key.Height,
+                     opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        image.fill(key.Ground);
+        QPainter painter(&image);
+        const QColor outline(Qt::black);
+        for (std::size_t i = 0; i < key.Count; ++i) {
+            const PictureFigure& f = key.Figures[i];
+            const QColor brush(f.Brush);
+            for (const scene::FigureBand& band :
+                 scene::RasterizeFigure(f.Shape, f.Width, f.Height, key.Outline)) {
+                const scene::Rect& b = band.Box;
+                painter.fillRect(QRect(f.Left + b.Left, f.Top + b.Top, b.Width, b.Height),
+                                 band.Outline ? outline : brush);
+            }
+        }
+        found->Image = image;
+    }
+    return &found->Image;
 }
 
 std::size_t FigureSprites::Count() const {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRgb>
+#include <array>
 #include <vector>
 
 #include "scene/figure.h"
@@ -43,6 +44,32 @@ public:
     // How many figures have an image.
     std::size_t Count() const;
 
+    // Figures drawn over each other as one picture of Width by Height device
+    // pixels, on Ground or on a clear background (transparent): each figure's box
+    // is given in the picture's own device pixels.
+    static constexpr std::size_t kMostInPicture = 8;
+    struct PictureFigure {
+        scene::TShapeType Shape;
+        int Left;
+        int Top;
+        int Width;
+        int Height;
+        QRgb Brush;
+        friend bool operator==(const PictureFigure&, const PictureFigure&) = default;
+    };
+    struct PictureKey {
+        int Width = 0;
+        int Height = 0;
+        int Outline = 1;
+        QRgb Ground = 0;
+        std::size_t Count = 0;
+        std::array<PictureFigure, kMostInPicture> Figures{};
+        friend bool operator==(const PictureKey&, const PictureKey&) = default;
+    };
+    // The picture, made the second time it is asked for; null the first time:
+    // then draw it figure by figure. It holds until the next call.
+    const QImage* Picture(const PictureKey& key);
+
 private:
     struct Entry {
         Key Of;
@@ -54,6 +81,14 @@ private:
     // a short list searched in order is all it takes. A figure found moves one
     // place to the front, so the ones drawn on every tick are found first.
     std::vector<Entry> entries_;
+
+    struct PictureEntry {
+        PictureKey Of;
+        QImage Image;  // null while the picture has been asked for only once
+    };
+    // A scene moves one picture, which at a fractional ratio falls on the device
+    // pixels in a few ways.
+    std::vector<PictureEntry> pictures_;
 };
 
 }  // namespace toolkit

@@ -140,6 +140,43 @@ void QtCanvas::DrawFigure(scene::TShapeType shape, const scene::Rect& box, scene
     }
 }
 
+// Put down as one picture of the figures' device box from the sprites, once it has
+// been drawn before, else drawn figure by figure. On one colour the picture is
+// opaque and copied, else blended over what is beneath.
+void QtCanvas::DrawFigures(std::span<const scene::PlacedFigure> figures) {
+    if (sprites_ == nullptr || !clip_ || figures.empty() ||
+        figures.size() > FigureSprites::kMostInPicture) {
+        scene::Canvas::DrawFigures(figures);
+        return;
+    }
+    QRect device;
+    for (const scene::PlacedFigure& f : figures) device |= DeviceRect(f.Box);
+    const QRect shown = DeviceRect(*clip_) & device;
+    if (shown.isEmpty()) return;
+    FigureSprites::PictureKey key;
+    key.Width = device.width();
+    key.Height = device.height();
+    key.Outline = pen_;
+    key.Ground = beneath_;
+    key.Count = figures.size();
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const QRect box = DeviceRect(figures[i].Box);
+        key.Figures[i] = {figures[i].Shape,
+                          box.left() - device.left(),
+                          box.top() - device.top(),
+                          box.width(),
+                          box.height(),
+                          ToQRgb(figures[i].Brush, palette_)};
+    }
+    const QImage* picture = sprites_->Picture(key);
+    if (picture == nullptr) {
+        scene::Canvas::DrawFigures(figures);
+        return;
+    }
+    UseDevicePixels();
+    painter_.drawImage(InPainter(shown).topLeft(), *picture, shown.translated(-device.topLeft()));
+}
+
 void QtCanvas::DrawText(int x, int y, std::string_view caption, const scene::TFont& font) {
     UseScenePixels();
     const QFont qfont = ToQFont(font);

@@ -39,6 +39,7 @@ public:
     void SetPlainBeneath(std::optional<scene::TColor> color) override;
     void FillRect(const scene::Rect& box, scene::TColor color) override;
     void DrawFigure(scene::TShapeType shape, const scene::Rect& box, scene::TColor brush) override;
+    void DrawFigures(std::span<const scene::PlacedFigure> figures) override;
     void DrawText(int x, int y, std::string_view caption, const scene::TFont& font) override;
 
     // Replaces the painter's clip with the device pixels that `area` covers.
