@@ -42,7 +42,34 @@ QtCanvas::QtCanvas(QPainter& painter, const QPalette& palette, FigureSprites* sp
 }
 
 QtCanvas::~QtCanvas() {
+    FillHeld();
     UseScenePixels();
+}
+
+// A fill is held back until something else is drawn. When that is an opaque
+// picture, the part the picture covers is never filled: under the fish that is
+// most of a tick's water.
+void QtCanvas::FillHeld(const QRect& covered) {
+    if (held_.isEmpty()) return;
+    const QRect fill = held_;
+    held_ = QRect();
+    UseDevicePixels();
+    const QColor colour(heldColour_);
+    const QRect c = covered & fill;
+    if (c.isEmpty()) {
+        painter_.fillRect(InPainter(fill), colour);
+        return;
+    }
+    // Above and below the covered part across the fill, and beside it.
+    const QRect parts[] = {
+        QRect(fill.left(), fill.top(), fill.width(), c.top() - fill.top()),
+        QRect(fill.left(), c.bottom() + 1, fill.width(), fill.bottom() - c.bottom()),
+        QRect(fill.left(), c.top(), c.left() - fill.left(), c.height()),
+        QRect(c.right() + 1, c.top(), fill.right() - c.right(), c.height()),
+    };
+    for (const QRect& part : parts) {
+        if (!part.isEmpty()) painter_.fillRect(InPainter(part), colour);
+    }
 }
 
 // With the painter's own scaling undone, integer coordinates are device pixels. At
@@ -76,6 +103,7 @@ void QtCanvas::SetPlainBeneath(std::optional<scene::TColor> color) {
 }
 
 void QtCanvas::ClipPainter(const scene::Rect& area) {
+    FillHeld();
     UseDevicePixels();
     painter_.setClipRect(InPainter(DeviceRect(area)));
 }
@@ -101,8 +129,9 @@ void QtCanvas::FillRect(const scene::Rect& box, scene::TColor color) {
     if (part.IsEmpty()) return;
     const QRect device = DeviceRect(part);
     if (device.isEmpty()) return;
-    UseDevicePixels();
-    painter_.fillRect(InPainter(device), QColor(ToQRgb(color, palette_)));
+    FillHeld();
+    held_ = device;
+    heldColour_ = ToQRgb(color, palette_);
 }
 
 // The one way a figure becomes pixels: the figure of the box's device pixels, from
@@ -122,6 +151,7 @@ void QtCanvas::DrawFigure(scene::TShapeType shape, const scene::Rect& box, scene
         bands_ = scene::RasterizeFigure(shape, device.width(), device.height(), pen_);
         drawing.Bands = &bands_;
     }
+    FillHeld();
     UseDevicePixels();
     if (drawing.Image != nullptr) {
         if (shown == device) {
@@ -173,11 +203,13 @@ void QtCanvas::DrawFigures(std::span<const scene::PlacedFigure> figures) {
         scene::Canvas::DrawFigures(figures);
         return;
     }
+    FillHeld(qAlpha(beneath_) == 255 ? shown : QRect());
     UseDevicePixels();
     painter_.drawImage(InPainter(shown).topLeft(), *picture, shown.translated(-device.topLeft()));
 }
 
 void QtCanvas::DrawText(int x, int y, std::string_view caption, const scene::TFont& font) {
+    FillHeld();
     UseScenePixels();
     const QFont qfont = ToQFont(font);
     painter_.setFont(qfont);

@@ -30,7 +30,8 @@ public:
     // Figures are taken from `sprites` when given, made there once and copied once
     // drawn before; else each is rasterized and drawn band by band.
     QtCanvas(QPainter& painter, const QPalette& palette, FigureSprites* sprites = nullptr);
-    // Leaves the painter's transformation as it was given.
+    // Paints what it still holds and leaves the painter's transformation as it was
+    // given: a fill may wait for what is drawn next, so end the painter only after.
     ~QtCanvas() override;
     QtCanvas(const QtCanvas&) = delete;
     QtCanvas& operator=(const QtCanvas&) = delete;
@@ -58,6 +59,8 @@ private:
     void UseDevicePixels();
     void UseScenePixels();
     QRect InPainter(const QRect& device) const;
+    // Fills what FillRect last held back, but for `covered`.
+    void FillHeld(const QRect& covered = QRect());
 
     QPainter& painter_;
     const QPalette& palette_;
@@ -72,6 +75,8 @@ private:
     QTransform sceneWorld_;
     QTransform deviceWorld_;
     bool inDevicePixels_ = false;
+    QRect held_;  // device pixels
+    QRgb heldColour_ = 0;
     // A figure drawn without sprites is rasterized into this each time.
     std::vector<scene::FigureBand> bands_;
 };
