@@ -2,6 +2,7 @@
 
 #include "display_failure.h"
 #include "scale_settings.h"
+#include "session_bus_choice.h"
 #include "toolkit/application/application.h"
 #include "toolkit/desktop/font_configuration.h"
 #include "toolkit/desktop/frame_transfer.h"
@@ -11,8 +12,9 @@ int main(int argc, char* argv[]) {
     // The environment is set before the font thread starts, as that thread reads it.
     toolkit::SendFramesThroughSocket();
     DropUnusableScaleFactors();
-    toolkit::FontConfigurationLoader fontConfiguration;
     DisplayWatch display;
+    ChooseSessionBus();
+    toolkit::FontConfigurationLoader fontConfiguration;
     // The program takes nothing from its command line, but Qt reads options of its own
     // there (-platform, -geometry, -reverse, -qwindowtitle...): it gets the program's
     // name alone. The platform and the scale are chosen through Qt's environment.
@@ -21,6 +23,7 @@ int main(int argc, char* argv[]) {
     int qtArgumentCount = 1;
     toolkit::TApplication application(qtArgumentCount, qtArguments);
     display.PlatformStarted();
+    StartAccessibilityOnTheAnnouncedBus();
     fontConfiguration.Wait();
 
     // The main window first, with its scene in its initial state; the dialogs wait hidden.

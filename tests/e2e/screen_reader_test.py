@@ -260,14 +260,26 @@ def check_actions(app, main, x_display):
     close_with_return(app, "Param1", x_display)
 
 
-def run_on_private_bus(program):
+def run_on_private_bus(arguments):
     with tempfile.TemporaryDirectory() as runtime:
         os.chmod(runtime, 0o700)
         environment = {name: value for name, value in os.environ.items()
                        if name not in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS")}
         environment.update(XDG_RUNTIME_DIR=runtime, AQUARIUM_PRIVATE_BUS="1")
-        return subprocess.run(["dbus-run-session", "--", sys.executable, __file__, program],
+        return subprocess.run(["dbus-run-session", "--", sys.executable, __file__, *arguments],
                               env=environment).returncode
+
+
+def announce_accessibility_bus(display):
+    """Starts the accessibility bus launcher with the display, as a desktop session
+    does: it announces the bus on the display's root window (AT_SPI_BUS)."""
+    subprocess.run(["dbus-update-activation-environment", f"DISPLAY={display}"], check=True)
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                    "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                   check=True, stdout=subprocess.DEVNULL)
+    wait_for(lambda: b"AT_SPI_BUS(STRING)" in subprocess.run(
+        ["xprop", "-display", display, "-root", "AT_SPI_BUS"], capture_output=True).stdout,
+        "the accessibility bus announced on the root window")
 
 
 def stop(process):
@@ -280,18 +292,26 @@ def stop(process):
         raise
 
 
-def main(program):
+def main(program, bus):
+    """bus: "session", the program on the screen reader's session bus; or
+    "announced", the program with no session bus, and the accessibility bus
+    announced on the display, as for a program run over ssh -X or as another user."""
     with tempfile.TemporaryDirectory() as folder:
         os.chmod(folder, 0o700)
+        # -noreset: the announcement outlives the launcher's own connection.
         server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
-                                   "-dpi", "96", "-nolisten", "tcp"], stdout=subprocess.PIPE)
+                                   "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+                                  stdout=subprocess.PIPE)
         program_process = None
         try:
             display = ":" + server.stdout.readline().decode().strip()
             x_display = dict(os.environ, DISPLAY=display)
-            program_process = subprocess.Popen(
-                [program], env=dict(x_display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=folder,
-                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+            program_environment = dict(x_display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=folder,
+                                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+            if bus == "announced":
+                announce_accessibility_bus(display)
+                del program_environment["DBUS_SESSION_BUS_ADDRESS"]
+            program_process = subprocess.Popen([program], env=program_environment)
             app = wait_for(lambda: find_application(program_process.pid),
                            "the program on the accessibility bus")
             main_window = check_main_window(app)
@@ -313,6 +333,6 @@ def main(program):
 
 if __name__ == "__main__":
     if os.environ.get("AQUARIUM_PRIVATE_BUS") == "1":
-        main(sys.argv[1])
+        main(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else "session")
     else:
-        sys.exit(run_on_private_bus(sys.argv[1]))
+        sys.exit(run_on_private_bus(sys.argv[1:]))
