@@ -3,7 +3,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 
@@ -47,8 +46,9 @@ const QStringList& WideFamilies() {
 
 // Qt names a family that several foundries make "Nimbus Sans [UKWN]".
 QString WithoutFoundry(const QString& family) {
-    static const QRegularExpression foundry(QStringLiteral(R"(\s*\[[^\]]*\]$)"));
-    return QString(family).remove(foundry);
+    const qsizetype foundry = family.lastIndexOf(QLatin1String(" ["));
+    if (foundry < 0 || !family.endsWith(QLatin1Char(']'))) return family;
+    return family.left(foundry);
 }
 
 // The stand-in, found once: fonts are not installed while the program runs. Where
