@@ -58,11 +58,17 @@ FigureSprites::Drawing FigureSprites::Figure(const Key& key) {
 }
 
 const QImage* FigureSprites::Picture(const PictureKey& key) {
-    const auto found = std::find_if(pictures_.begin(), pictures_.end(),
-                                    [&](const PictureEntry& e) { return e.Of == key; });
+    // Every rectangle of a tick asks for the same picture.
+    auto found = pictures_.begin() + static_cast<long>(std::min(lastPicture_, pictures_.size()));
+    if (found == pictures_.end() || !(found->Of == key)) {
+        found = std::find_if(pictures_.begin(), pictures_.end(),
+                             [&](const PictureEntry& e) { return e.Of == key; });
+    }
+    lastPicture_ = static_cast<std::size_t>(found - pictures_.begin());
     if (found == pictures_.end()) {
         if (pictures_.size() >= kMostPictures) pictures_.clear();
         pictures_.push_back({key, QImage()});
+        lastPicture_ = pictures_.size() - 1;
         return nullptr;
     }
     if (found->Image.isNull()) {

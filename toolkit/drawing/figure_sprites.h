@@ -89,6 +89,7 @@ private:
     // A scene moves one picture, which at a fractional ratio falls on the device
     // pixels in a few ways.
     std::vector<PictureEntry> pictures_;
+    std::size_t lastPicture_ = 0;
 };
 
 }  // namespace toolkit

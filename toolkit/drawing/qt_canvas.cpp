@@ -25,10 +25,6 @@ constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Q
 
 }  // namespace
 
-QRect ToQRect(const scene::Rect& r) {
-    return {r.Left, r.Top, r.Width, r.Height};
-}
-
 QtCanvas::QtCanvas(QPainter& painter, const QPalette& palette, FigureSprites* sprites)
     : painter_(painter),
       palette_(palette),
@@ -86,10 +82,6 @@ void QtCanvas::UseScenePixels() {
     inDevicePixels_ = false;
 }
 
-QRect QtCanvas::InPainter(const QRect& device) const {
-    return scaled_ ? device : device.translated(-deviceOrigin_);
-}
-
 // Rectangles and figures are cut to the clip here, which costs a few comparisons
 // where the painter's clip costs region arithmetic on every change; only text is
 // left to the painter to clip.
@@ -108,15 +100,10 @@ void QtCanvas::ClipPainter(const scene::Rect& area) {
     painter_.setClipRect(InPainter(DeviceRect(area)));
 }
 
-scene::Rect QtCanvas::Clipped(const scene::Rect& box) const {
-    return clip_ ? box.Intersected(*clip_) : box;
-}
-
 // Edges go to the nearest device pixel, as Qt puts the corner of a filled rectangle,
 // so boxes that meet in 96-dpi pixels meet in device pixels too: a box's right edge
 // is the next box's left edge, whatever their sizes.
-QRect QtCanvas::DeviceRect(const scene::Rect& box) const {
-    if (!scaled_) return ToQRect(box).translated(deviceOrigin_);
+QRect QtCanvas::ScaledDeviceRect(const scene::Rect& box) const {
     const int left = qRound(box.Left * toDevice_.m11() + toDevice_.dx());
     const int top = qRound(box.Top * toDevice_.m22() + toDevice_.dy());
     const int right = qRound(box.Right() * toDevice_.m11() + toDevice_.dx());

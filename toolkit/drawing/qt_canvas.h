@@ -17,7 +17,9 @@ namespace toolkit {
 class FigureSprites;
 
 // A scene box as Qt's rectangle of the same pixels.
-QRect ToQRect(const scene::Rect& r);
+inline QRect ToQRect(const scene::Rect& r) {
+    return {r.Left, r.Top, r.Width, r.Height};
+}
 
 // Draws the scene with a QPainter. Figures arrive as solid bands, so nothing here
 // is antialiased and every pixel is exact. Rectangles and figures are drawn in
@@ -48,17 +50,24 @@ public:
 
     // The device pixels a box covers: from the device pixel nearest to its left edge
     // up to the one nearest to its right edge, and the same down.
-    QRect DeviceRect(const scene::Rect& box) const;
+    QRect DeviceRect(const scene::Rect& box) const {
+        return scaled_ ? ScaledDeviceRect(box) : ToQRect(box).translated(deviceOrigin_);
+    }
     // The width of the pen in device pixels.
     int DevicePen() const { return pen_; }
 
 private:
-    scene::Rect Clipped(const scene::Rect& box) const;
+    scene::Rect Clipped(const scene::Rect& box) const {
+        return clip_ ? box.Intersected(*clip_) : box;
+    }
+    QRect ScaledDeviceRect(const scene::Rect& box) const;
     // Device pixels as the painter's coordinates, for as long as the canvas draws
     // rectangles and figures; text goes back to the scene's.
     void UseDevicePixels();
     void UseScenePixels();
-    QRect InPainter(const QRect& device) const;
+    QRect InPainter(const QRect& device) const {
+        return scaled_ ? device : device.translated(-deviceOrigin_);
+    }
     // Fills what FillRect last held back, but for `covered`.
     void FillHeld(const QRect& covered = QRect());
 
