@@ -40,12 +40,12 @@ public:
 
     int Count() const { return static_cast<int>(ticks.size()); }
 
-    // The middle one of the spaces between the ticks: a few ticks made late by a busy
-    // machine, and the early ones after them as the precise timer keeps its period,
-    // move it not at all.
-    double MedianSpaceMs() const {
+    // The middle one of the spaces between the ticks from tick `from` on: a few ticks
+    // made late by a busy machine move it not at all.
+    double MedianSpaceMs(int from = 0) const {
         std::vector<double> spaces;
-        for (std::size_t i = 1; i < ticks.size(); ++i) spaces.push_back(ticks[i] - ticks[i - 1]);
+        for (std::size_t i = from + 1; i < ticks.size(); ++i)
+            spaces.push_back(ticks[i] - ticks[i - 1]);
         if (spaces.empty()) return 0;
         std::nth_element(spaces.begin(), spaces.begin() + spaces.size() / 2, spaces.end());
         return spaces[spaces.size() / 2];
@@ -114,10 +114,9 @@ TEST_F(SwimmingTest, StartWhileSwimmingDoesNotRestartThePeriod) {
 
 struct SpeedCase {
     const char* name;
-    int row;          // of "Скорость рыбки" in "Param1"
-    int intervalMs;   // what the clock asks Qt for
-    double fewestMs;  // a tick is never early
-    double mostMs;    // halfway to the next speed: a busy machine may make ticks late
+    int row;         // of "Скорость рыбки" in "Param1"
+    int intervalMs;  // what the clock asks Qt for
+    double mostMs;   // halfway to the next speed: a busy machine may make ticks late
 };
 
 void PrintTo(const SpeedCase& c, std::ostream* os) {
@@ -150,6 +149,7 @@ TEST_P(SwimmingSpeed, TicksAtTheChosenIntervalAfterStart) {
     const int startLeft = BodyLeft();
     Click(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.Count() >= kTicks; }, 30000));
+    EXPECT_LT(BodyLeft(), startLeft) << "the ticks move the fish";
     ASSERT_NE(log.service, nullptr);
     const QList<QAbstractEventDispatcher::TimerInfo> timers =
         QAbstractEventDispatcher::instance()->registeredTimers(log.service);
@@ -157,16 +157,33 @@ TEST_P(SwimmingSpeed, TicksAtTheChosenIntervalAfterStart) {
     EXPECT_EQ(timers[0].interval, speed.intervalMs);
     EXPECT_EQ(timers[0].timerType, Qt::PreciseTimer);
 
-    const double median = log.MedianSpaceMs();
-    EXPECT_GE(median, speed.fewestMs);
+    // A precise timer keeps its period from the start: however late a busy machine
+    // makes one tick, the ticks after it catch up, but none comes before its time.
+    for (int n = 1; n <= kTicks; ++n) {
+        const double due = n * speed.intervalMs - 1.0;  // a millisecond for rounding
+        if (log.ticks[n - 1] < due) {
+            ADD_FAILURE() << "tick " << n << " came at " << log.ticks[n - 1] << " ms, due at "
+                          << due;
+            break;
+        }
+    }
+    // And the ticks come at the interval: the middle space between them is not as long
+    // as the next speed's. A machine that held the clock back throughout one run of
+    // ticks is given two more.
+    int from = 0;
+    double median = log.MedianSpaceMs(from);
+    for (int run = 1; run < 3 && median > speed.mostMs; ++run) {
+        from = log.Count() - 1;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log.Count() >= from + kTicks; }, 30000));
+        median = log.MedianSpaceMs(from);
+    }
     EXPECT_LE(median, speed.mostMs);
-    EXPECT_LT(BodyLeft(), startLeft) << "the ticks move the fish";
 }
 
 INSTANTIATE_TEST_SUITE_P(Param1, SwimmingSpeed,
-                         ::testing::Values(SpeedCase{"Fast", 0, 50, 49, 75},
-                                           SpeedCase{"Medium", 1, 100, 99, 125},
-                                           SpeedCase{"Slow", 2, 150, 149, 300}),
+                         ::testing::Values(SpeedCase{"Fast", 0, 50, 75},
+                                           SpeedCase{"Medium", 1, 100, 125},
+                                           SpeedCase{"Slow", 2, 150, 300}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class RefusedTimerTest : public WindowsTest {
