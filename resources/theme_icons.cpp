@@ -5,8 +5,8 @@
 // usage: theme_icons ICON NAME FOLDER SIZE...
 //   writes FOLDER/SIZExSIZE/apps/NAME.png for each SIZE and FOLDER/scalable/apps/NAME.svg
 // usage: theme_icons --window-icons ICON SOURCE SIZE...
-//   writes the C++ source SOURCE with the same pictures of each SIZE for the program's
-//   windows (resources/window_icons.h), compiled in as the drawn picture is
+//   writes the C++ source SOURCE with the same pictures of each SIZE as the program's
+//   windows give them to an X desktop (resources/window_icons.h)
 
 #include <QByteArray>
 #include <QColor>
@@ -60,31 +60,31 @@ QString Svg(const QImage& picture) {
     return svg;
 }
 
-// The pictures as the program's windows take them, premultiplied ARGB32 words row by
-// row, so that the program only points at them.
+// The pictures as an X window's icon property (_NET_WM_ICON) holds them: for each
+// size its width, its height and its pixels row by row as ARGB words, not
+// premultiplied. The picture's own size is the picture itself.
 QString WindowIconSource(const QImage& picture, const QList<int>& sizes) {
     QString source;
     QTextStream out(&source);
     out << "// Made at build time by theme_icons from the window icon's picture.\n"
         << "#include \"resources/window_icons.h\"\n\n"
-        << "namespace resources {\nnamespace {\n\n";
+        << "namespace resources {\nnamespace {\n\n"
+        << "constexpr std::uint32_t kProperty[] = {";
     for (const int size : sizes) {
-        const QImage scaled =
-            Scaled(picture, size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        out << "constexpr std::uint32_t kPixels" << size << "[] = {";
+        const QImage image =
+            (size == picture.width() && size == picture.height() ? picture : Scaled(picture, size))
+                .convertToFormat(QImage::Format_ARGB32);
+        out << "\n    " << size << "u, " << size << "u,";
         for (int y = 0; y < size; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             for (int x = 0; x < size; ++x) {
                 out << ((x % 8 == 0) ? "\n    " : " ") << "0x"
                     << QString::number(line[x], 16).rightJustified(8, QLatin1Char('0')) << "u,";
             }
         }
-        out << "\n};\n\n";
     }
-    out << "constexpr WindowIconPicture kPictures[] = {\n";
-    for (const int size : sizes) out << "    {" << size << ", kPixels" << size << "},\n";
-    out << "};\n\n}  // namespace\n\n"
-        << "std::span<const WindowIconPicture> WindowIconPictures() {\n    return kPictures;\n}\n\n"
+    out << "\n};\n\n}  // namespace\n\n"
+        << "std::span<const std::uint32_t> WindowIconProperty() {\n    return kProperty;\n}\n\n"
         << "}  // namespace resources\n";
     return source;
 }

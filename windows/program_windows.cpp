@@ -1,5 +1,8 @@
 #include "program_windows.h"
 
+#include <initializer_list>
+
+#include "toolkit/application/window_icon.h"
 #include "toolkit/controls/caption_fit.h"
 
 ProgramWindows::ProgramWindows(scene::TimerService* timers)
@@ -10,6 +13,8 @@ ProgramWindows::ProgramWindows(scene::TimerService* timers)
     form3 = std::make_unique<TForm3>(form1.get());
     Form3 = form3.get();
     toolkit::FitCaptions({form1.get(), form2.get(), form3.get()});
+    for (QWidget* window : std::initializer_list<QWidget*>{form1.get(), form2.get(), form3.get()})
+        toolkit::ShowIconAtEverySize(window);
 }
 
 // The dialogs go first, while the main window they belong to still exists.

@@ -1,24 +1,80 @@
 #include "toolkit/application/window_icon.h"
 
-#include <QImage>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QWidget>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
 
 #include "resources/aquarium.xpm"
 #include "resources/window_icons.h"
 
 namespace toolkit {
+namespace {
 
-// Every picture is compiled in: a file name would have Qt look through its icon and
-// image plug-ins first, which costs more than the pictures. The larger ones are used
-// where they lie, already in the form the window system takes.
-QIcon WindowIcon() {
-    QIcon icon{QPixmap(aquarium_xpm)};
-    for (const resources::WindowIconPicture& picture : resources::WindowIconPictures()) {
-        const QImage image(reinterpret_cast<const uchar*>(picture.Pixels), picture.Size,
-                           picture.Size, QImage::Format_ARGB32_Premultiplied);
-        icon.addPixmap(QPixmap::fromImage(image));
+// The X connection that shows the program's windows, if the program is on X.
+xcb_connection_t* XConnection() {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    // Other platforms may offer an X display of their own, not the one showing the window.
+    return x11 != nullptr && QGuiApplication::platformName() == u"xcb" ? x11->connection()
+                                                                       : nullptr;
+}
+
+xcb_atom_t IconAtom(xcb_connection_t* connection) {
+    static const xcb_atom_t atom = [connection] {
+        constexpr char name[] = "_NET_WM_ICON";
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return value;
+    }();
+    return atom;
+}
+
+// Qt writes the window's icon property as it makes the window, converting every
+// picture of the icon on the way, twice over; the pictures of the other sizes are
+// compiled in as the property holds them and replace Qt's 32×32 alone once it has.
+class IconAtEverySize final : public QObject {
+public:
+    explicit IconAtEverySize(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
     }
-    return icon;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Show || event->spontaneous()) return false;
+        xcb_connection_t* connection = XConnection();
+        if (connection == nullptr || window_->winId() == iconGivenTo_) return false;
+        iconGivenTo_ = window_->winId();
+        const std::span<const std::uint32_t> property = resources::WindowIconProperty();
+        // In four-byte units, the request's own six included; a server without big
+        // requests keeps Qt's picture.
+        if (xcb_get_maximum_request_length(connection) < property.size() + 6) return false;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                            static_cast<xcb_window_t>(iconGivenTo_), IconAtom(connection),
+                            XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(property.size()),
+                            property.data());
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    WId iconGivenTo_ = 0;
+};
+
+}  // namespace
+
+// From the picture compiled in: a file name would have Qt look through its icon and
+// image plug-ins first, which costs more than the whole picture.
+QIcon WindowIcon() {
+    return QIcon(QPixmap(aquarium_xpm));
+}
+
+void ShowIconAtEverySize(QWidget* window) {
+    new IconAtEverySize(window);
 }
 
 }  // namespace toolkit
