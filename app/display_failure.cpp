@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QList>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -37,6 +38,8 @@ enum class QtSays {
     XConnectionBroke,   // from the event loop, and from Xlib's I/O error handler
     WaylandBroke,       // the compositor closed the connection
     WaylandFatalError,  // then the error
+    NoPaintEngine,      // a window's picture could not be made: no memory, or no format
+    NoThread,           // a thread could not be started: no memory for its stack
 };
 
 struct QtMessage {
@@ -53,6 +56,8 @@ constexpr QtMessage kQt64Messages[] = {
     {QtSays::WaylandBroke, QLatin1String("The Wayland connection broke.")},
     {QtSays::WaylandFatalError,
      QLatin1String("The Wayland connection experienced a fatal error: ")},
+    {QtSays::NoPaintEngine, QLatin1String("QPainter::begin: Paint device returned engine == 0")},
+    {QtSays::NoThread, QLatin1String("QThread::start: Thread creation error")},
 };
 
 QLatin1String Opening(QtSays meaning) {
@@ -221,6 +226,8 @@ QString DisplayLoss(const QString& text, bool duringStartUp) {
     return {};
 }
 
+constexpr int kFewestColourBits = 15;
+
 enum class Phase { PlatformStarting, WindowsStarting, Running };
 
 std::atomic<Phase> phase{Phase::Running};
@@ -235,6 +242,10 @@ struct KeptMessage {
 
 std::mutex keeping;
 QList<KeptMessage> keptMessages;
+
+const QString kNoMemoryToStart =
+    QStringLiteral("not enough memory to start: a thread could not be created");
+const QString kNoMemoryToDraw = QStringLiteral("not enough memory for the windows' pictures");
 
 // What went wrong, from what Qt said while it tried each platform it was asked for
 // in turn, and from its last, fatal message.
@@ -269,6 +280,9 @@ QString StartFailure(const QString& fatal) {
         }
     }
     failures.removeDuplicates();
+    for (const KeptMessage& message : keptMessages) {
+        if (After(message.Text, QtSays::NoThread)) return kNoMemoryToStart;
+    }
     // A plugin that gives up by itself says why in its own fatal message.
     if (failures.isEmpty()) failures += fatal.section(QLatin1Char('\n'), 0, 0).trimmed();
     return failures.join(QStringLiteral("; "));
@@ -285,6 +299,11 @@ void Report(QtMsgType type, const QMessageLogContext& context, const QString& te
         // platform starts, what it says is kept back anyway.
         if (loss.isEmpty() && now != Phase::PlatformStarting && onX && XServerWentAway())
             loss = XDisplayWentAway(false);
+        // A program that cannot draw its windows or start its threads does not run
+        // on with black windows, or without them.
+        if (loss.isEmpty() && After(text, QtSays::NoPaintEngine)) loss = kNoMemoryToDraw;
+        if (loss.isEmpty() && now != Phase::Running && After(text, QtSays::NoThread))
+            loss = kNoMemoryToStart;
         if (!loss.isEmpty()) {
             // Qt's Wayland plugin can find the connection gone on its event thread and
             // on the main thread at once: the first to come writes the one line, and
@@ -296,10 +315,13 @@ void Report(QtMsgType type, const QMessageLogContext& context, const QString& te
             EndForDisplay(loss);
         }
     }
-    if (now == Phase::PlatformStarting) {
+    // Until start-up is over, Qt's messages are kept back: a start that fails says
+    // only its one line.
+    if (now != Phase::Running) {
         if (type == QtFatalMsg) {
             ending.lock();
-            EndForDisplay(StartFailure(text));
+            EndForDisplay(now == Phase::PlatformStarting ? StartFailure(text)
+                                                         : text.section(QLatin1Char('\n'), 0, 0));
         }
         const std::lock_guard lock(keeping);
         keptMessages.append({type, text});
@@ -407,21 +429,30 @@ DisplayWatch::DisplayWatch() {
 }
 
 DisplayWatch::~DisplayWatch() {
-    TakeDownNet();
-    if (phase == Phase::PlatformStarting) PlatformStarted();
+    if (phase != Phase::Running) StartUpFinished();
 }
 
 void DisplayWatch::PlatformStarted() {
     onX = QGuiApplication::platformName() == QLatin1String("xcb");
     if (!onX) TakeDownNet();
+    // Qt's X11 plugin has no picture format for fewer bits: it shows black windows.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (onX && screen != nullptr && screen->depth() < kFewestColourBits) {
+        ending.lock();
+        EndForDisplay(QStringLiteral("the X display \"%1\" shows %2-bit colour; the program "
+                                     "draws with %3-bit colour or more")
+                          .arg(XDisplay())
+                          .arg(screen->depth())
+                          .arg(kFewestColourBits));
+    }
     phase = Phase::WindowsStarting;
-    PassOnKept();
 }
 
 void DisplayWatch::StartUpFinished() {
     if (phase == Phase::PlatformStarting) PlatformStarted();
     TakeDownNet();
     phase = Phase::Running;
+    PassOnKept();
 }
 
 QString WaylandSocket() {

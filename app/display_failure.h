@@ -15,17 +15,19 @@
 //     QTimer::singleShot(0, [&] { display.StartUpFinished(); });
 class DisplayWatch {
 public:
-    // Keeps Qt's messages back until the platform has started, and arms a net for
-    // the crashes Qt's X11 plugin has when its connection breaks during start-up.
+    // Keeps Qt's messages back until start-up is over, and arms a net for the
+    // crashes Qt's X11 plugin has when its connection breaks during start-up.
     DisplayWatch();
     ~DisplayWatch();
     DisplayWatch(const DisplayWatch&) = delete;
     DisplayWatch& operator=(const DisplayWatch&) = delete;
 
-    // The application object has its platform: what Qt said meanwhile is passed on.
+    // The application object has its platform: a display that goes away from now
+    // on goes away under the program, and one that cannot show the windows' colours
+    // ends it.
     void PlatformStarted();
-    // The windows are shown and the event loop runs: the net is taken down, and a
-    // display that goes away from now on goes away under the running program.
+    // The windows are shown and the event loop runs: the net is taken down, and what
+    // Qt said meanwhile is passed on.
     void StartUpFinished();
 };
 

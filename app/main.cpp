@@ -3,6 +3,7 @@
 #include "display_failure.h"
 #include "scale_settings.h"
 #include "session_bus_choice.h"
+#include "start_up_memory.h"
 #include "toolkit/application/application.h"
 #include "toolkit/desktop/font_configuration.h"
 #include "toolkit/desktop/frame_transfer.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[]) {
     // The environment is set before the font thread starts, as that thread reads it.
+    EndOnEscapedExceptions();
     toolkit::SendFramesThroughSocket();
     DropUnusableScaleFactors();
     DisplayWatch display;
@@ -25,6 +27,7 @@ int main(int argc, char* argv[]) {
     display.PlatformStarted();
     StartAccessibilityOnTheAnnouncedBus();
     fontConfiguration.Wait();
+    EndUnlessRoomForTheWindows();
 
     // The main window first, with its scene in its initial state; the dialogs wait hidden.
     ProgramWindows windows;

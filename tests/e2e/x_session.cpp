@@ -32,7 +32,7 @@ XSession::XSession(WindowManager manager) : XSession(DesktopSetup{.Manager = man
 XSession::XSession(const DesktopSetup& setup)
     : folder_(QDir::tempPath() + QStringLiteral("/aquarium-e2e.XXXXXX")) {
     runtimeFolder_ = PrivateSubfolder(folder_, QStringLiteral("runtime"));
-    StartServer(setup.ScreenWidth, setup.ScreenHeight);
+    StartServer(setup.ScreenWidth, setup.ScreenHeight, setup.Depth);
     if (setup.Manager == WindowManager::Openbox) StartWindowManager(setup.OpenboxConfig);
 }
 
@@ -41,11 +41,12 @@ XSession::~XSession() {
     server_.reset();
 }
 
-void XSession::StartServer(int width, int height) {
+void XSession::StartServer(int width, int height, int depth) {
     // By default a screen large enough for the main window where it is designed to
     // be, at the 96 dpi its geometry is given in. Xvfb takes a free display number
     // and writes it on a line to standard output once it accepts connections.
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string screen =
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     server_ = std::make_unique<ChildProcess>(
         Command{{"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-dpi", "96", "-nolisten",
                  "tcp", "-noreset"},

@@ -24,6 +24,7 @@ struct DesktopSetup {
     WindowManager Manager = WindowManager::Openbox;
     int ScreenWidth = 1280;
     int ScreenHeight = 1024;
+    int Depth = 24;  // bits of colour
     std::string OpenboxConfig = OPENBOX_CONFIG;
 };
 
@@ -57,7 +58,7 @@ public:
     std::string Logs() const;
 
 private:
-    void StartServer(int width, int height);
+    void StartServer(int width, int height, int depth);
     void StartWindowManager(const std::string& config);
 
     QTemporaryDir folder_;
