@@ -10,6 +10,7 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "toolkit/controls/bit_btn.h"
 #include "toolkit/controls/layout.h"
@@ -34,11 +35,12 @@ QString ShownLetters(const QString& caption) {
 }
 
 // From the start of the caption to the end of its last letter's ink or advance,
-// whichever reaches further; trailing spaces have no ink.
+// whichever reaches further; trailing spaces have no ink. Only the last letter's
+// ink can reach past the advance, so the text is shaped once.
 qreal CaptionWidth(const QFontMetricsF& metrics, const QString& caption) {
     const QString shown = ShownLetters(caption);
     if (shown.isEmpty()) return 0;
-    return std::max(metrics.horizontalAdvance(shown), metrics.boundingRect(shown).right());
+    return metrics.horizontalAdvance(shown) + std::max(0.0, -metrics.rightBearing(shown.back()));
 }
 
 // A caption on one line centred in a room of that size.
@@ -64,8 +66,7 @@ bool LabelCaptionFits(const QLabel& label, const QFont& font) {
     const QRect room = label.contentsRect();
     const QString shown = ShownLetters(label.text());
     return CaptionWidth(metrics, shown) <= room.width() &&
-           metrics.ascent() + std::max(metrics.descent(), metrics.boundingRect(shown).bottom()) <=
-               room.height();
+           metrics.ascent() + metrics.descent() <= room.height();
 }
 
 int DesignedPixelSize(const QWidget& widget) {
@@ -113,22 +114,24 @@ bool CaptionFits(const QWidget& control, const QFont& font) {
 void FitCaptions(const QList<QWidget*>& windows) {
     if (!LayoutCaptionsNeedFitting()) return;
 
-    QList<QWidget*> controls;
+    // Each control with the layout height its font comes from.
+    QList<std::pair<const QWidget*, int>> controls;
     QSet<int> designedSizes;
     for (QWidget* window : windows) {
         // A group places its rows once it is asked for one.
         for (const TRadioGroup* group : window->findChildren<TRadioGroup*>()) group->Row(0);
-        for (QWidget* control : window->findChildren<QWidget*>()) {
+        for (const QWidget* control : window->findChildren<QWidget*>()) {
             const int designed = DesignedPixelSize(*control);
             if (designed == 0) continue;
-            controls.append(control);
+            controls.append({control, designed});
             designedSizes.insert(designed);
         }
     }
+    bool changed = false;
     for (const int designed : designedSizes) {
         const int fitted = LargestFittingPixelSize(designed, [&](int size) {
-            for (const QWidget* control : controls) {
-                if (DesignedPixelSize(*control) != designed) continue;
+            for (const auto& [control, height] : controls) {
+                if (height != designed) continue;
                 QFont font = control->font();
                 font.setPixelSize(size);
                 if (!CaptionFits(*control, font)) return false;
@@ -136,7 +139,9 @@ void FitCaptions(const QList<QWidget*>& windows) {
             return true;
         });
         SetFittedPixelSize(designed, fitted);
+        changed = changed || fitted != designed;
     }
+    if (!changed) return;
     for (QWidget* window : windows) ApplyLayoutFonts(window);
 }
 
