@@ -12,9 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/colour.h"
 #include "tests/support/modal_dialog.h"
-#include "toolkit/drawing/system_colours.h"
 
 namespace {
 
@@ -189,8 +187,9 @@ TEST_F(ChoiceGroup, TheEtchedFrameRunsThroughTheCaptionLineUnderTheCaption) {
     Show();
     const QImage image = group->grab().toImage();
     ASSERT_EQ(image.size(), QSize(121, 105));
-    const QRgb shadow = toolkit::ToQColor(scene::clBtnShadow, group->palette()).rgb();
-    const QRgb highlight = toolkit::ToQColor(scene::clBtnHighlight, group->palette()).rgb();
+    // The desktop's button shadow and button highlight, as its scheme gives them.
+    const QRgb shadow = group->palette().color(QPalette::Dark).rgb();
+    const QRgb highlight = group->palette().color(QPalette::Light).rgb();
     const QRgb background = group->palette().window().color().rgb();
     ASSERT_NE(shadow, highlight);
     ASSERT_NE(shadow, background);
