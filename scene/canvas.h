@@ -34,6 +34,7 @@ struct PlacedFigure {
     TShapeType Shape;
     Rect Box;
     TColor Brush;
+    friend bool operator==(const PlacedFigure&, const PlacedFigure&) = default;
 };
 
 // Where the scene draws. Coordinates are the water panel's; system colours are

@@ -166,33 +166,47 @@ void QtCanvas::DrawFigures(std::span<const scene::PlacedFigure> figures) {
         scene::Canvas::DrawFigures(figures);
         return;
     }
-    QRect device;
-    for (const scene::PlacedFigure& f : figures) device |= DeviceRect(f.Box);
-    const QRect shown = DeviceRect(*clip_) & device;
+    // The other rectangles of a paint put down the picture the first one found.
+    const bool same = last_.Image != nullptr && last_.Ground == beneath_ &&
+                      last_.Count == figures.size() &&
+                      std::equal(figures.begin(), figures.end(), last_.Figures.begin());
+    if (!same) {
+        last_.Image = nullptr;
+        QRect device;
+        for (const scene::PlacedFigure& f : figures) device |= DeviceRect(f.Box);
+        if ((DeviceRect(*clip_) & device).isEmpty()) return;
+        FigureSprites::PictureKey key;
+        key.Width = device.width();
+        key.Height = device.height();
+        key.Outline = pen_;
+        key.Ground = beneath_;
+        key.Count = figures.size();
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            const QRect box = DeviceRect(figures[i].Box);
+            key.Figures[i] = {figures[i].Shape,
+                              box.left() - device.left(),
+                              box.top() - device.top(),
+                              box.width(),
+                              box.height(),
+                              ToQRgb(figures[i].Brush, palette_)};
+        }
+        const QImage* picture = sprites_->Picture(key);
+        if (picture == nullptr) {
+            scene::Canvas::DrawFigures(figures);
+            return;
+        }
+        std::copy(figures.begin(), figures.end(), last_.Figures.begin());
+        last_.Count = figures.size();
+        last_.Ground = beneath_;
+        last_.Device = device;
+        last_.Image = picture;
+    }
+    const QRect shown = DeviceRect(*clip_) & last_.Device;
     if (shown.isEmpty()) return;
-    FigureSprites::PictureKey key;
-    key.Width = device.width();
-    key.Height = device.height();
-    key.Outline = pen_;
-    key.Ground = beneath_;
-    key.Count = figures.size();
-    for (std::size_t i = 0; i < figures.size(); ++i) {
-        const QRect box = DeviceRect(figures[i].Box);
-        key.Figures[i] = {figures[i].Shape,
-                          box.left() - device.left(),
-                          box.top() - device.top(),
-                          box.width(),
-                          box.height(),
-                          ToQRgb(figures[i].Brush, palette_)};
-    }
-    const QImage* picture = sprites_->Picture(key);
-    if (picture == nullptr) {
-        scene::Canvas::DrawFigures(figures);
-        return;
-    }
     FillHeld(qAlpha(beneath_) == 255 ? shown : QRect());
     UseDevicePixels();
-    painter_.drawImage(InPainter(shown).topLeft(), *picture, shown.translated(-device.topLeft()));
+    painter_.drawImage(InPainter(shown).topLeft(), *last_.Image,
+                       shown.translated(-last_.Device.topLeft()));
 }
 
 void QtCanvas::DrawText(int x, int y, std::string_view caption, const scene::TFont& font) {

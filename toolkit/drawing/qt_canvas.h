@@ -5,16 +5,16 @@
 #include <QRect>
 #include <QRgb>
 #include <QTransform>
+#include <array>
 #include <optional>
 #include <vector>
 
 #include "scene/canvas.h"
+#include "toolkit/drawing/figure_sprites.h"
 
 class QPainter;
 
 namespace toolkit {
-
-class FigureSprites;
 
 // A scene box as Qt's rectangle of the same pixels.
 inline QRect ToQRect(const scene::Rect& r) {
@@ -86,6 +86,15 @@ private:
     bool inDevicePixels_ = false;
     QRect held_;  // device pixels
     QRgb heldColour_ = 0;
+    // The picture last put down, valid until the sprites are next asked for one.
+    struct LastPicture {
+        std::array<scene::PlacedFigure, FigureSprites::kMostInPicture> Figures{};
+        std::size_t Count = 0;
+        QRgb Ground = 0;
+        QRect Device;
+        const QImage* Image = nullptr;
+    };
+    LastPicture last_;
     // A figure drawn without sprites is rasterized into this each time.
     std::vector<scene::FigureBand> bands_;
 };
