@@ -261,16 +261,19 @@ TEST_P(FontSetTest, EveryCaptionShowsWholeInsideItsControl) {
 
 INSTANTIATE_TEST_SUITE_P(
     Captions, FontSetTest,
-    ::testing::Values(FontSet{"Liberation", {{"fonts-liberation"}}, "Liberation Sans", 11, 13},
-                      FontSet{"FreeFont", {{"fonts-freefont-ttf"}}, "FreeSans", 11, 13},
-                      FontSet{
-                          "DejaVuCondensed",
-                          {{"fonts-dejavu-core"}, {"fonts-dejavu-extra", "DejaVuSansCondensed"}},
-                          "DejaVu Sans Condensed",
-                          11,
-                          13},
-                      FontSet{"DejaVuCore", {{"fonts-dejavu-core"}}, "DejaVu Sans", 9, 12},
-                      FontSet{"Cantarell", {{"fonts-cantarell"}}, "Cantarell", 11, 13}),
+    ::testing::Values(
+        FontSet{"Liberation", {{"fonts-liberation"}}, "Liberation Sans", 11, 13},
+        FontSet{"FreeFont", {{"fonts-freefont-ttf"}}, "FreeSans", 11, 13},
+        FontSet{"DejaVuCondensed",
+                {{"fonts-dejavu-core"}, {"fonts-dejavu-extra", "DejaVuSansCondensed"}},
+                "DejaVu Sans Condensed",
+                11,
+                13},
+        FontSet{"DejaVuCore", {{"fonts-dejavu-core"}}, "DejaVu Sans", 9, 12},
+        FontSet{"Cantarell", {{"fonts-cantarell"}}, "Cantarell", 11, 13},
+        // Its lines are taller: at 12 and 13 pixels the labels' descenders would fall
+        // below their 16 pixels.
+        FontSet{"NimbusSans", {{"fonts-urw-base35", "NimbusSans-"}}, "Nimbus Sans", 11, 11}),
     [](const ::testing::TestParamInfo<FontSet>& info) { return std::string(info.param.Name); });
 
 // No font at all: the program shows its windows all the same, and says why their
