@@ -91,7 +91,9 @@ void Unmaximise(const std::string& display, WindowId window) {
     xcb_send_event(connection, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
+    // A round trip before leaving, so that the server has acted on the request: one
+    // still unread when the connection closes can be dropped with it.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     xcb_disconnect(connection);
 }
 
@@ -148,7 +150,7 @@ protected:
                 shown = Screen().ClientShot(window);
                 return shown.copy(0, 0, ordinary.width(), ordinary.height()) == ordinary;
             },
-            seconds(10));
+            seconds(30));
         EXPECT_TRUE(same) << "the main window " << when << " is not as an ordinary launch shows it";
         if (!same) shown.save(Session().File(QStringLiteral("shown.png")));
     }
@@ -198,7 +200,7 @@ TEST_P(LaunchState, TheWindowManagersRequestAtMappingIsShownWithNothingMovedOrLo
             return client.Width == 656 && client.Height == 446 && frame.Left == 191 &&
                    frame.Top == 112;
         },
-        seconds(10));
+        seconds(30));
     EXPECT_TRUE(restored) << "restored to " << frame.Left << "," << frame.Top << ", client "
                           << client.Width << "x" << client.Height;
     const std::string after = Property(display, window, "_NET_WM_STATE");

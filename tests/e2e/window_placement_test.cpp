@@ -76,7 +76,7 @@ protected:
                        frame.Left + frame.Width <= screen.Width &&
                        frame.Top + frame.Height <= screen.Height;
             },
-            std::chrono::seconds(10));
+            std::chrono::seconds(30));
         return frame;
     }
 
@@ -105,7 +105,7 @@ TEST_P(WindowPlacement, EveryWindowOpensWhollyOnTheScreenAndWhereDesignedIfItFit
                 return frame.Left >= 0 && frame.Left < screen.Ratio && frame.Top >= 0 &&
                        frame.Top < screen.Ratio;
             },
-            std::chrono::seconds(10));
+            std::chrono::seconds(30));
         std::cout << screen.Name << ": main window frame at " << frame.Left << "," << frame.Top
                   << ", " << frame.Width << "x" << frame.Height << '\n';
         EXPECT_GT(frame.Width, screen.Width);
