@@ -32,8 +32,8 @@ const QStringList& SameMetricFamilies() {
     return families;
 }
 
-// Sans families whose letters run wider, the narrower first. A caption measured for
-// the layouts' font would overrun its control in them at the designed size.
+// Sans families whose letters run wider, in the order they are preferred. A caption
+// measured for the layouts' font may overrun its control in them at the designed size.
 const QStringList& WideFamilies() {
     static const QStringList families = {
         QStringLiteral("Noto Sans"),   QStringLiteral("Open Sans"),
