@@ -1,9 +1,7 @@
-#include <algorithm>
-#include <cctype>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
-#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -81,14 +79,17 @@ TEST_F(MainWindowTest, WritesTheChestLabelInsideTheChest) {
     EXPECT_GE(text, 40) << "pixels of text in the label's box";
 }
 
-// Each of the four buttons, reached from "Start" with Tab, pressed with a key through
-// the X server: the key does what a click on the button does.
-constexpr Point kStartButton{613, 28};  // client 576..650 x 16..40
-constexpr const char* kButtonNames[] = {"Start", "Stop", "SetParam1", "SetParam2"};
-constexpr const char* kPressKeys[] = {"space", "Return", "KP_Enter"};
+// Each of the four buttons in turn, reached from "Start" with Tab, pressed with a key
+// through the X server: the key does what a click on the button does.
+struct PressKey {
+    const char* name;
+    const char* keys;  // as xdotool names them
+    friend void PrintTo(const PressKey& k, std::ostream* os) { *os << k.name; }
+};
+constexpr PressKey kPressKeys[] = {
+    {"Space", "space"}, {"Return", "Return"}, {"KeypadEnter", "KP_Enter"}};
 
-class MainWindowKeys : public ProgramTest,
-                       public ::testing::WithParamInterface<std::tuple<int, const char*>> {
+class MainWindowKeys : public ProgramTest, public ::testing::WithParamInterface<PressKey> {
 protected:
     // The fish's rows across the water: what a tick moves, and nothing of the buttons.
     QImage FishRows() { return Screen().ClientShot(MainWindow()).copy(0, 184, 569, 57); }
@@ -105,45 +106,36 @@ protected:
             },
             std::chrono::seconds(30));
     }
+    bool Opens(const std::string& title) {
+        return WaitUntil([&] { return Screen().FindWindow(title).has_value(); },
+                         std::chrono::seconds(30));
+    }
+    void Press() { Screen().Key(MainWindow(), GetParam().keys); }
+    void Tab() { Screen().Key(MainWindow(), "Tab"); }
 };
 
-TEST_P(MainWindowKeys, PressTheButtonTheFocusIsOn) {
-    const auto [button, key] = GetParam();
-    if (button == 2) {
-        const QImage still = FishRows();
-        Screen().ClickClient(MainWindow(), kStartButton);
-        ASSERT_TRUE(FishMovesFrom(still)) << "the fish did not swim after a click on Start";
-    }
-    for (int n = 1; n < button; ++n) Screen().Key(MainWindow(), "Tab");
-    const QImage before = FishRows();
-    Screen().Key(MainWindow(), key);
-    switch (button) {
-        case 1:
-            EXPECT_TRUE(FishMovesFrom(before)) << "the fish did not swim";
-            break;
-        case 2:
-            EXPECT_TRUE(FishStandsStill()) << "the fish did not stop";
-            break;
-        default: {
-            const std::string title = button == 3 ? "Param1" : "Param2";
-            EXPECT_TRUE(WaitUntil([&] { return Screen().FindWindow(title).has_value(); },
-                                  std::chrono::seconds(30)))
-                << title << " did not open";
-        }
-    }
+TEST_P(MainWindowKeys, PressEachOfTheFourButtons) {
+    const QImage still = FishRows();
+    Press();
+    EXPECT_TRUE(FishMovesFrom(still)) << "Start: the fish did not swim";
+
+    Tab();
+    Press();
+    EXPECT_TRUE(FishStandsStill()) << "Stop: the fish did not stop";
+
+    Tab();
+    Press();
+    ASSERT_TRUE(Opens("Param1")) << "SetParam1: the dialog did not open";
+    Screen().Key(WaitForWindow("Param1"), "Return");
+    ASSERT_TRUE(Screen().WaitForWindowGone("Param1"));
+
+    Tab();
+    Press();
+    EXPECT_TRUE(Opens("Param2")) << "SetParam2: the dialog did not open";
 }
 
-std::string ButtonAndKey(const ::testing::TestParamInfo<std::tuple<int, const char*>>& info) {
-    std::string key = std::get<1>(info.param);
-    key.erase(std::remove(key.begin(), key.end(), '_'), key.end());
-    key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-    return std::string(kButtonNames[std::get<0>(info.param) - 1]) + "By" + key;
-}
-
-INSTANTIATE_TEST_SUITE_P(FourButtons, MainWindowKeys,
-                         ::testing::Combine(::testing::Values(1, 2, 3, 4),
-                                            ::testing::ValuesIn(kPressKeys)),
-                         ButtonAndKey);
+INSTANTIATE_TEST_SUITE_P(Keys, MainWindowKeys, ::testing::ValuesIn(kPressKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 enum class CloseWay { CloseBox, AltF4 };
 
