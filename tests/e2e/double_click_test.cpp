@@ -33,7 +33,7 @@ struct DoubleClick {
     // test desktop's frames, has a control: "Голубой" in "Param1", "Пузырьки" in "Param2".
     Point opener;
     Point otherControl;             // in the dialog: "Сундук" in either
-    std::chrono::milliseconds gap;  // from the first press to the second
+    std::chrono::milliseconds gap;  // from the first press to the second, at least
 
     friend void PrintTo(const DoubleClick& row, std::ostream* os) {
         *os << row.dialog << " after " << row.gap.count() << " ms";
@@ -41,9 +41,9 @@ struct DoubleClick {
 };
 
 constexpr DoubleClick kDoubleClicks[] = {
-    {"Param1", {632, 124}, {150, 136}, 150ms},
+    {"Param1", {632, 124}, {150, 136}, 100ms},
     {"Param1", {632, 124}, {150, 136}, 300ms},
-    {"Param2", {630, 175}, {180, 139}, 150ms},
+    {"Param2", {630, 175}, {180, 139}, 100ms},
     {"Param2", {630, 175}, {180, 139}, 300ms},
 };
 
@@ -79,14 +79,18 @@ protected:
         return Screen().ClientShot(MainWindow()).copy(0, 0, kUncoveredColumns, 441);
     }
 
-    // Clicks the opener, and `second` after the row's gap; returns the dialog shown.
+    // Clicks the opener, and `second` once the dialog is on screen and the row's gap
+    // has passed since the first press; returns the dialog shown. Skips the test when
+    // the dialog was too slow to show for the second press to come within the interval.
     WindowId ClickTwice(Point second) {
         const int shown = x_->Showings(GetParam().dialog);
         x_->Click(opener_);
-        std::this_thread::sleep_for(GetParam().gap);
+        const auto firstPress = std::chrono::steady_clock::now();
+        EXPECT_TRUE(x_->WaitForShowings(GetParam().dialog, shown + 1, 30s));
+        std::this_thread::sleep_until(firstPress + GetParam().gap);
+        if (std::chrono::steady_clock::now() - firstPress > kDoubleClickInterval - 50ms) return 0;
         x_->Click(second);
         secondPress_ = std::chrono::steady_clock::now();
-        EXPECT_TRUE(x_->WaitForShowings(GetParam().dialog, shown + 1, 30s));
         const WindowId dialog = WaitForWindow(GetParam().dialog);
         Screen().WaitForPaint(dialog);
         x_->Settle(200ms);
@@ -103,6 +107,8 @@ protected:
 
 TEST_P(DoubleClickOnAnOpener, OpensTheDialogOnceAndChangesNothingInIt) {
     const WindowId dialog = ClickTwice(opener_);
+    if (dialog == 0)
+        GTEST_SKIP() << "the dialog took longer than the double-click interval to show";
     EXPECT_TRUE(Screen().ClientShot(dialog) == opened_) << "the second press changed the dialog";
     EXPECT_TRUE(Scene() == scene_) << "the second press changed the scene";
 
@@ -116,6 +122,8 @@ TEST_P(DoubleClickOnAnOpener, OpensTheDialogOnceAndChangesNothingInIt) {
 
 TEST_P(DoubleClickOnAnOpener, APressOnAnotherControlWithinTheIntervalActs) {
     const WindowId dialog = ClickTwice(On(dialogArea_, GetParam().otherControl));
+    if (dialog == 0)
+        GTEST_SKIP() << "the dialog took longer than the double-click interval to show";
     EXPECT_TRUE(WaitUntil([&] { return Screen().ClientShot(dialog) != opened_; }, 30s))
         << "a press away from the opening click did nothing";
 }

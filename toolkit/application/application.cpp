@@ -28,6 +28,8 @@ TApplication::TApplication(int& argc, char** argv)
     InstallAccessibleInterfaces();
     installNativeEventFilter(&blockedWindows_);
     installEventFilter(&openingClicks_);
+    installNativeEventFilter(&inputOrder_);
+    installEventFilter(&inputOrder_);
     SetErrorBox([this](const QString& message) { ShowException(message); });
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "toolkit/application/blocked_window_filter.h"
+#include "toolkit/application/input_order_filter.h"
 #include "toolkit/application/opening_click_filter.h"
 
 namespace toolkit {
@@ -33,6 +34,7 @@ private:
     QString title_;
     BlockedWindowFilter blockedWindows_;
     OpeningClickFilter openingClicks_;
+    InputOrderFilter inputOrder_;  // installed last, so that it sees each click first
 };
 
 }  // namespace toolkit

@@ -1,8 +1,11 @@
 #include "toolkit/application/timer_service.h"
 
+#include <QTimer>
 #include <QTimerEvent>
 #include <chrono>
 #include <utility>
+
+#include "toolkit/application/input_order_filter.h"
 
 namespace toolkit {
 
@@ -20,7 +23,21 @@ void QtTimerService::Stop() {
 }
 
 void QtTimerService::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != timerId_ || !onTick_) return;
+    if (event->timerId() != timerId_ || !onTick_ || tickWaiting_) return;
+    Tick(timerId_);
+}
+
+// A click on its way when the tick is due came first: it is acted on before the tick,
+// which then comes only if the clock still runs, on the same timer.
+void QtTimerService::Tick(int timerId) {
+    tickWaiting_ = false;
+    if (timerId != timerId_ || !onTick_) return;
+    if (InputOrderFilter::PointerInputInFlight()) {
+        tickWaiting_ = true;
+        QTimer::singleShot(std::chrono::milliseconds(1), Qt::PreciseTimer, this,
+                           [this, timerId] { Tick(timerId); });
+        return;
+    }
     // The handler may stop or restart this timer; it runs from its own copy.
     const auto tick = onTick_;
     tick();

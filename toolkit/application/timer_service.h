@@ -8,7 +8,8 @@ namespace toolkit {
 
 // Ticks from Qt's event loop. A precise timer keeps the period to about a
 // millisecond and does not drift; a coarse one may be late by up to 5%.
-// A timer is held only while the clock runs.
+// A timer is held only while the clock runs. A tick waits behind a click that
+// came before it was due (see InputOrderFilter).
 class QtTimerService final : public QObject, public scene::TimerService {
 public:
     explicit QtTimerService(QObject* parent = nullptr) : QObject(parent) {}
@@ -22,7 +23,10 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    void Tick(int timerId);
+
     int timerId_ = 0;
+    bool tickWaiting_ = false;  // behind a click on its way
     std::function<void()> onTick_;
 };
 
