@@ -25,6 +25,11 @@ struct Box {
     int Height = 0;
 };
 
+// A point given in a window's client coordinates, on the screen.
+inline Point On(const Box& client, Point at) {
+    return {client.Left + at.X, client.Top + at.Y};
+}
+
 // What a user does on one X display, through the standard X tools: finding
 // windows, reading where they are, looking at the screen (ImageMagick's
 // import), and pointing, clicking and typing through the XTest extension

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include "env_knob.h"
 #include "program_test.h"
 #include "wait_until.h"
 #include "x_client.h"
@@ -35,15 +36,6 @@ namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-long EnvOr(const char* name, long fallback) {
-    const QByteArray value = qgetenv(name);
-    return value.isEmpty() ? fallback : value.toLong();
-}
-
-Point On(const Box& area, Point at) {
-    return {area.Left + at.X, area.Top + at.Y};
-}
 
 // The scene's colours as they are on screen (RGB).
 constexpr QRgb kYellow = 0xffffff00, kGray = 0xff808080, kBlue = 0xff0000ff;

@@ -47,10 +47,6 @@ constexpr DoubleClick kDoubleClicks[] = {
     {"Param2", {630, 175}, {180, 139}, 300ms},
 };
 
-Point On(const Box& area, Point at) {
-    return {area.Left + at.X, area.Top + at.Y};
-}
-
 class DoubleClickOnAnOpener : public ProgramTest,
                               public ::testing::WithParamInterface<DoubleClick> {
 protected:

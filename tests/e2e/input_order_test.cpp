@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include "env_knob.h"
 #include "program_test.h"
 #include "tests/support/screen_colours.h"
 #include "wait_until.h"
@@ -36,15 +37,6 @@ namespace {
 
 using namespace screen;
 using namespace std::chrono_literals;
-
-long EnvOr(const char* name, long fallback) {
-    const QByteArray value = qgetenv(name);
-    return value.isEmpty() ? fallback : value.toLong();
-}
-
-Point On(const Box& area, Point at) {
-    return {area.Left + at.X, area.Top + at.Y};
-}
 
 constexpr Point kStart{613, 28}, kStop{613, 76}, kSetParam1{613, 124}, kSetParam2{613, 172};
 constexpr Point kWater{400, 100};

@@ -43,10 +43,6 @@ int Cycles() {
     return cycles.isEmpty() ? 1000 : cycles.toInt();
 }
 
-Point On(const Box& client, Point at) {
-    return {client.Left + at.X, client.Top + at.Y};
-}
-
 class ClickStorm : public ProgramTest, public ::testing::WithParamInterface<Storm> {};
 
 TEST_P(ClickStorm, EveryOpeningClickAsTheDialogClosesShowsItAgain) {
