@@ -6,7 +6,8 @@
 //   writes FOLDER/SIZExSIZE/apps/NAME.png for each SIZE and FOLDER/scalable/apps/NAME.svg
 // usage: theme_icons --window-icons ICON SOURCE SIZE...
 //   writes the C++ source SOURCE with the same pictures of each SIZE as the program's
-//   windows give them to an X desktop (resources/window_icons.h)
+//   windows give them to an X desktop, but for the sizes the program makes itself by
+//   repeating the picture's pixels (resources/window_icon_tables.h)
 
 #include <QByteArray>
 #include <QColor>
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
@@ -60,20 +62,67 @@ QString Svg(const QImage& picture) {
     return svg;
 }
 
+// The picture at a whole multiple of its size, each pixel a square of that many.
+QImage Replicated(const QImage& picture, int scale) {
+    QImage image(picture.width() * scale, picture.height() * scale, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y / scale));
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) to[x] = from[x / scale];
+    }
+    return image;
+}
+
+// The scale by which the program makes a size from the picture as it writes the
+// property, or 0 when the size is compiled in: only a whole multiple whose scaled
+// picture is the picture's pixels repeated, exactly, and only at the end of the
+// property, so that what is compiled in stays one run of words.
+QList<int> ScalesAtRunTime(const QImage& picture, const QList<int>& sizes) {
+    QList<int> scales(sizes.size(), 0);
+    // The scales need the picture itself compiled in to repeat.
+    if (!sizes.contains(picture.width())) return scales;
+    for (qsizetype i = sizes.size() - 1; i >= 0; --i) {
+        const int size = sizes[i];
+        if (picture.width() != picture.height() || size <= picture.width() ||
+            size % picture.width() != 0) {
+            break;
+        }
+        const int scale = size / picture.width();
+        if (Scaled(picture, size).convertToFormat(QImage::Format_ARGB32) !=
+            Replicated(picture, scale)) {
+            std::fprintf(stderr, "theme_icons: the window icon of %d is compiled in\n", size);
+            break;
+        }
+        scales[i] = scale;
+    }
+    return scales;
+}
+
 // The pictures as an X window's icon property (_NET_WM_ICON) holds them: for each
 // size its width, its height and its pixels row by row as ARGB words, not
-// premultiplied. The picture's own size is the picture itself.
+// premultiplied. The picture's own size is the picture itself; the sizes the
+// program repeats the picture's pixels for are left to it (window_icon_tables.h).
 QString WindowIconSource(const QImage& picture, const QList<int>& sizes) {
+    const QList<int> scales = ScalesAtRunTime(picture, sizes);
     QString source;
     QTextStream out(&source);
     out << "// Made at build time by theme_icons from the window icon's picture.\n"
-        << "#include \"resources/window_icons.h\"\n\n"
-        << "namespace resources {\nnamespace {\n\n"
-        << "constexpr std::uint32_t kProperty[] = {";
-    for (const int size : sizes) {
+        << "#include \"resources/window_icon_tables.h\"\n\n"
+        << "namespace resources::window_icon_tables {\nnamespace {\n\n"
+        << "constexpr std::uint32_t kCompiled[] = {";
+    qsizetype words = 0;
+    qsizetype pictureEntry = -1;
+    QStringList runTime;
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const int size = sizes[i];
+        if (scales[i] != 0) {
+            runTime.append(QString::number(scales[i]) + u'u');
+            continue;
+        }
+        const bool isPicture = size == picture.width() && size == picture.height();
+        if (isPicture) pictureEntry = words;
         const QImage image =
-            (size == picture.width() && size == picture.height() ? picture : Scaled(picture, size))
-                .convertToFormat(QImage::Format_ARGB32);
+            (isPicture ? picture : Scaled(picture, size)).convertToFormat(QImage::Format_ARGB32);
         out << "\n    " << size << "u, " << size << "u,";
         for (int y = 0; y < size; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -82,10 +131,18 @@ QString WindowIconSource(const QImage& picture, const QList<int>& sizes) {
                     << QString::number(line[x], 16).rightJustified(8, QLatin1Char('0')) << "u,";
             }
         }
+        words += 2 + qsizetype{size} * size;
     }
-    out << "\n};\n\n}  // namespace\n\n"
-        << "std::span<const std::uint32_t> WindowIconProperty() {\n    return kProperty;\n}\n\n"
-        << "}  // namespace resources\n";
+    out << "\n};\n\n";
+    if (!runTime.isEmpty()) {
+        out << "constexpr std::uint32_t kScales[] = {" << runTime.join(u", ") << "};\n\n";
+    }
+    out << "}  // namespace\n\n"
+        << "std::span<const std::uint32_t> Compiled() {\n    return kCompiled;\n}\n\n"
+        << "std::size_t PictureEntry() {\n    return " << qMax(pictureEntry, 0) << "u;\n}\n\n"
+        << "std::span<const std::uint32_t> ScalesAtRunTime() {\n    return "
+        << (runTime.isEmpty() ? "{}" : "kScales") << ";\n}\n\n"
+        << "}  // namespace resources::window_icon_tables\n";
     return source;
 }
 

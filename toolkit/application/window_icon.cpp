@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <cstdlib>
+#include <memory>
 
 #include <xcb/xcb.h>
 
@@ -36,7 +37,8 @@ xcb_atom_t IconAtom(xcb_connection_t* connection) {
 
 // Qt writes the window's icon property as it makes the window, converting every
 // picture of the icon on the way, twice over; the pictures of the other sizes are
-// compiled in as the property holds them and replace Qt's 32×32 alone once it has.
+// made as the property holds them (resources/window_icons.h) and replace Qt's 32×32
+// alone once it has.
 class IconAtEverySize final : public QObject {
 public:
     explicit IconAtEverySize(QWidget* window) : QObject(window), window_(window) {
@@ -49,14 +51,17 @@ protected:
         xcb_connection_t* connection = XConnection();
         if (connection == nullptr || window_->winId() == iconGivenTo_) return false;
         iconGivenTo_ = window_->winId();
-        const std::span<const std::uint32_t> property = resources::WindowIconProperty();
+        const std::size_t words = resources::WindowIconPropertySize();
         // In four-byte units, the request's own six included; a server without big
         // requests keeps Qt's picture.
-        if (xcb_get_maximum_request_length(connection) < property.size() + 6) return false;
+        if (xcb_get_maximum_request_length(connection) < words + 6) return false;
+        // Held only until the request is sent: xcb copies or writes it out before it returns.
+        const auto property = std::make_unique_for_overwrite<std::uint32_t[]>(words);
+        resources::WriteWindowIconProperty({property.get(), words});
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
                             static_cast<xcb_window_t>(iconGivenTo_), IconAtom(connection),
-                            XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(property.size()),
-                            property.data());
+                            XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(words),
+                            property.get());
         return false;
     }
 
