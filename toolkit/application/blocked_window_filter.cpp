@@ -11,18 +11,10 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
+#include "toolkit/desktop/x11_connection.h"
+
 namespace toolkit {
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    xcb_atom_t atom = XCB_ATOM_NONE;
-    if (reply != nullptr) atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
 
 // Qt goes on to drop the event as ever; the dialog is brought forward after it. A
 // close request carries the time of the user's click on the close box: the focus is
@@ -52,8 +44,8 @@ bool BlockedWindowFilter::KnowsTheServer() {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr) return false;
     xcb_connection_t* connection = x11->connection();
-    protocolsAtom_ = Atom(connection, "WM_PROTOCOLS");
-    deleteWindowAtom_ = Atom(connection, "WM_DELETE_WINDOW");
+    protocolsAtom_ = InternAtom(connection, "WM_PROTOCOLS");
+    deleteWindowAtom_ = InternAtom(connection, "WM_DELETE_WINDOW");
     const xcb_query_extension_reply_t* input = xcb_get_extension_data(connection, &xcb_input_id);
     if (input != nullptr && input->present) inputExtension_ = input->major_opcode;
     return true;

@@ -11,27 +11,13 @@
 
 #include "resources/aquarium.xpm"
 #include "resources/window_icons.h"
+#include "toolkit/desktop/x11_connection.h"
 
 namespace toolkit {
 namespace {
 
-// The X connection that shows the program's windows, if the program is on X.
-xcb_connection_t* XConnection() {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // Other platforms may offer an X display of their own, not the one showing the window.
-    return x11 != nullptr && QGuiApplication::platformName() == u"xcb" ? x11->connection()
-                                                                       : nullptr;
-}
-
 xcb_atom_t IconAtom(xcb_connection_t* connection) {
-    static const xcb_atom_t atom = [connection] {
-        constexpr char name[] = "_NET_WM_ICON";
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-        const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return value;
-    }();
+    static const xcb_atom_t atom = InternAtom(connection, "_NET_WM_ICON");
     return atom;
 }
 
@@ -48,7 +34,7 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::Show || event->spontaneous()) return false;
-        xcb_connection_t* connection = XConnection();
+        xcb_connection_t* connection = ProgramXConnection();
         if (connection == nullptr || window_->winId() == iconGivenTo_) return false;
         iconGivenTo_ = window_->winId();
         const std::size_t words = resources::WindowIconPropertySize();

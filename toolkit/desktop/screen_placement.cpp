@@ -15,6 +15,8 @@
 
 #include <xcb/xcb.h>
 
+#include "toolkit/desktop/x11_connection.h"
+
 namespace toolkit {
 namespace {
 
@@ -23,19 +25,8 @@ namespace {
 // The X window manager's own word for it is read from the window itself: Qt's copy can
 // lag behind the frame the window was mapped in.
 QMargins FrameMargins(const QWindow* window) {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // Other platforms may offer an X display of their own, not the one showing the window.
-    xcb_connection_t* connection =
-        x11 != nullptr && QGuiApplication::platformName() == u"xcb" ? x11->connection() : nullptr;
-    if (connection != nullptr) {
-        static const xcb_atom_t extents = [connection] {
-            constexpr char name[] = "_NET_FRAME_EXTENTS";
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-                connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-            const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-            std::free(reply);
-            return atom;
-        }();
+    if (xcb_connection_t* connection = ProgramXConnection(); connection != nullptr) {
+        static const xcb_atom_t extents = InternAtom(connection, "_NET_FRAME_EXTENTS");
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
             connection,
             xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()), extents,

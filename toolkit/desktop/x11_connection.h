@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+#include <xcb/xcb.h>
+
+namespace toolkit {
+
+// The X connection that shows the program's windows; null when the program is not on X.
+xcb_connection_t* ProgramXConnection();
+
+// The atom of `name` on `connection`, XCB_ATOM_NONE when the server answers none.
+xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name);
+
+}  // namespace toolkit
