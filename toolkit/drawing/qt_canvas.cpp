@@ -2,12 +2,16 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QtMath>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "toolkit/desktop/fonts.h"
 #include "toolkit/drawing/figure_sprites.h"
@@ -19,6 +23,31 @@ namespace {
 
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The image a painter paints on, when the canvas may write its pixels itself and
+// get what the painter would: a raster image of 32-bit pixels, device pixels that
+// are whole scene pixels (a ratio of 1, 2, 3...) so that the canvas's boxes are
+// exactly Qt's, and no clip, opacity or blending set by whoever began the painter.
+QImage* DirectTarget(QPainter& painter, const QTransform& toDevice) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster) return nullptr;
+    QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
+        format != QImage::Format_ARGB32)
+        return nullptr;
+    const auto whole = [](qreal v) { return v == std::floor(v); };
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != toDevice.m22() ||
+        toDevice.m11() < 1 || !whole(toDevice.m11()) || !whole(toDevice.dx()) ||
+        !whole(toDevice.dy()))
+        return nullptr;
+    if (painter.hasClipping() || painter.opacity() != 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    return image;
 }
 
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
@@ -35,6 +64,11 @@ QtCanvas::QtCanvas(QPainter& painter, const QPalette& palette, FigureSprites* sp
       deviceOrigin_(qRound(toDevice_.dx()), qRound(toDevice_.dy())),
       sceneWorld_(painter.worldTransform()) {
     if (scaled_) deviceWorld_ = toDevice_.inverted() * sceneWorld_;
+    if (QImage* image = DirectTarget(painter, toDevice_)) {
+        directBits_ = image->bits();
+        directStride_ = image->bytesPerLine();
+        directBounds_ = image->rect();
+    }
 }
 
 QtCanvas::~QtCanvas() {
@@ -49,11 +83,9 @@ void QtCanvas::FillHeld(const QRect& covered) {
     if (held_.isEmpty()) return;
     const QRect fill = held_;
     held_ = QRect();
-    UseDevicePixels();
-    const QColor colour(heldColour_);
     const QRect c = covered & fill;
     if (c.isEmpty()) {
-        painter_.fillRect(InPainter(fill), colour);
+        Fill(fill, heldColour_);
         return;
     }
     // Above and below the covered part across the fill, and beside it.
@@ -64,7 +96,60 @@ void QtCanvas::FillHeld(const QRect& covered) {
         QRect(c.right() + 1, c.top(), fill.right() - c.right(), c.height()),
     };
     for (const QRect& part : parts) {
-        if (!part.isEmpty()) painter_.fillRect(InPainter(part), colour);
+        if (!part.isEmpty()) Fill(part, heldColour_);
+    }
+}
+
+void QtCanvas::ApplyPainterClip() {
+    if (wantedClip_ == painterClip_) return;
+    UseDevicePixels();
+    if (wantedClip_) {
+        painter_.setClipRect(InPainter(*wantedClip_));
+    } else {
+        painter_.setClipping(false);
+    }
+    painterClip_ = wantedClip_;
+}
+
+// Opaque pixels written straight into the image are what the painter would write
+// there, row by row, without the painter's clip and the calls around each fill. A
+// fill is opaque whatever the colour's alpha, as QColor makes it of a QRgb.
+void QtCanvas::Fill(const QRect& device, QRgb colour) {
+    colour |= 0xff000000u;
+    if (directBits_ != nullptr) {
+        const QRect r = device & directBounds_ & wantedClip_.value_or(directBounds_);
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(directBits_ + y * directStride_) + r.left();
+            std::fill_n(row, r.width(), colour);
+        }
+        return;
+    }
+    ApplyPainterClip();
+    UseDevicePixels();
+    painter_.fillRect(InPainter(device), QColor(colour));
+}
+
+// `part` of `from`, an image of opaque pixels or not, to `to` in device pixels.
+void QtCanvas::Copy(const QPoint& to, const QImage& from, const QRect& part) {
+    if (directBits_ != nullptr && from.format() == QImage::Format_RGB32) {
+        const QRect target =
+            QRect(to, part.size()) & directBounds_ & wantedClip_.value_or(directBounds_);
+        const QPoint source = part.topLeft() + (target.topLeft() - to);
+        const auto bytes = static_cast<std::size_t>(target.width()) * sizeof(QRgb);
+        for (int y = 0; y < target.height(); ++y) {
+            const uchar* in = from.constScanLine(source.y() + y) + source.x() * sizeof(QRgb);
+            uchar* out = directBits_ + (target.top() + y) * directStride_ +
+                         target.left() * static_cast<qsizetype>(sizeof(QRgb));
+            std::memcpy(out, in, bytes);
+        }
+        return;
+    }
+    ApplyPainterClip();
+    UseDevicePixels();
+    if (part == from.rect()) {
+        painter_.drawImage(InPainter(QRect(to, part.size())).topLeft(), from);
+    } else {
+        painter_.drawImage(InPainter(QRect(to, part.size())).topLeft(), from, part);
     }
 }
 
@@ -96,8 +181,7 @@ void QtCanvas::SetPlainBeneath(std::optional<scene::TColor> color) {
 
 void QtCanvas::ClipPainter(const scene::Rect& area) {
     FillHeld();
-    UseDevicePixels();
-    painter_.setClipRect(InPainter(DeviceRect(area)));
+    wantedClip_ = DeviceRect(area);
 }
 
 // Edges go to the nearest device pixel, as Qt puts the corner of a filled rectangle,
@@ -139,21 +223,14 @@ void QtCanvas::DrawFigure(scene::TShapeType shape, const scene::Rect& box, scene
         drawing.Bands = &bands_;
     }
     FillHeld();
-    UseDevicePixels();
     if (drawing.Image != nullptr) {
-        if (shown == device) {
-            painter_.drawImage(InPainter(device).topLeft(), *drawing.Image);
-        } else {
-            painter_.drawImage(InPainter(shown).topLeft(), *drawing.Image,
-                               shown.translated(-device.topLeft()));
-        }
+        Copy(shown.topLeft(), *drawing.Image, shown.translated(-device.topLeft()));
         return;
     }
-    const QColor outline(Qt::black);
-    const QColor fill(key.Brush);
+    const QRgb outline = qRgb(0, 0, 0);
     for (const scene::FigureBand& band : *drawing.Bands) {
         const QRect r = ToQRect(band.Box).translated(device.topLeft()) & shown;
-        if (!r.isEmpty()) painter_.fillRect(InPainter(r), band.Outline ? outline : fill);
+        if (!r.isEmpty()) Fill(r, band.Outline ? outline : key.Brush);
     }
 }
 
@@ -204,13 +281,12 @@ void QtCanvas::DrawFigures(std::span<const scene::PlacedFigure> figures) {
     const QRect shown = DeviceRect(*clip_) & last_.Device;
     if (shown.isEmpty()) return;
     FillHeld(qAlpha(beneath_) == 255 ? shown : QRect());
-    UseDevicePixels();
-    painter_.drawImage(InPainter(shown).topLeft(), *last_.Image,
-                       shown.translated(-last_.Device.topLeft()));
+    Copy(shown.topLeft(), *last_.Image, shown.translated(-last_.Device.topLeft()));
 }
 
 void QtCanvas::DrawText(int x, int y, std::string_view caption, const scene::TFont& font) {
     FillHeld();
+    ApplyPainterClip();
     UseScenePixels();
     const QFont qfont = ToQFont(font);
     painter_.setFont(qfont);

@@ -70,6 +70,13 @@ private:
     }
     // Fills what FillRect last held back, but for `covered`.
     void FillHeld(const QRect& covered = QRect());
+    // The clip ClipPainter asked for, set on the painter only once the painter is
+    // about to draw: what is written into the image's pixels directly needs none.
+    void ApplyPainterClip();
+    // Fills or copies device pixels: straight into the image the painter paints on
+    // where it can, else through the painter.
+    void Fill(const QRect& device, QRgb colour);
+    void Copy(const QPoint& to, const QImage& from, const QRect& part);
 
     QPainter& painter_;
     const QPalette& palette_;
@@ -84,6 +91,15 @@ private:
     QTransform sceneWorld_;
     QTransform deviceWorld_;
     bool inDevicePixels_ = false;
+    // The image the painter paints on, when its pixels can be written directly:
+    // 32-bit pixels, device pixels that are whole pixels of the scene's, nothing
+    // clipped or blended beyond what the canvas itself cuts.
+    uchar* directBits_ = nullptr;
+    qsizetype directStride_ = 0;
+    QRect directBounds_;
+    // In device pixels; none: the painter's own clip alone.
+    std::optional<QRect> wantedClip_;
+    std::optional<QRect> painterClip_;
     QRect held_;  // device pixels
     QRgb heldColour_ = 0;
     // The picture last put down, valid until the sprites are next asked for one.
