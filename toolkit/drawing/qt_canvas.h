@@ -45,7 +45,9 @@ public:
     void DrawFigures(std::span<const scene::PlacedFigure> figures) override;
     void DrawText(int x, int y, std::string_view caption, const scene::TFont& font) override;
 
-    // Replaces the painter's clip with the device pixels that `area` covers.
+    // Cuts what is drawn from now on to the device pixels that `area` covers. Where
+    // the canvas writes the image's pixels itself the painter's own clip is not
+    // consulted: a paint event's areas are given here, one after the other.
     void ClipPainter(const scene::Rect& area);
 
     // The device pixels a box covers: from the device pixel nearest to its left edge
