@@ -110,29 +110,46 @@ TEST_P(InputOrderStop, AStopSentBeforeATickIsDueStopsThatTick) {
     x_->Key("Return");
     ASSERT_TRUE(Screen().WaitForWindowGone("Param2"));
 
-    int late = 0;
-    for (int attempt = 1; attempt <= tries_; ++attempt) {
+    // A try proves something only when each Stop reached the server before the tick it
+    // is to stop was due: a busy machine can hold the test itself back between its
+    // clicks. Such a try is made again, up to three times as many tries in all.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kDue = 45ms;  // within the 50 ms a tick at the fast speed waits
+    int late = 0, proving = 0, held = 0;
+    for (int attempt = 1; proving < tries_ && attempt <= 3 * tries_; ++attempt) {
         const std::optional<int> still = BodyLeft(Screen().ClientShot(MainWindow()));
         ASSERT_TRUE(still) << "no yellow body on its middle row";
         // The first tick is due 50 ms after Start; Stop comes well before it.
         const auto toStop = Between(20, 35), toThird = Between(5, 25),
                    toStopAgain = Between(15, 30);
+        const Clock::time_point started = Clock::now();
         x_->Click(On(main_, kStart));
         std::this_thread::sleep_for(toStop);
         x_->Click(On(main_, kStop));
+        x_->Sync();
+        bool inTime = Clock::now() - started < kDue;
         std::this_thread::sleep_for(toThird);
+        const Clock::time_point third = Clock::now();
         x_->Click(On(main_, row.at));
         if (row.stopsAgain) {
             std::this_thread::sleep_for(toStopAgain);
             x_->Click(On(main_, kStop));
+            x_->Sync();
+            inTime = inTime && Clock::now() - third < kDue;
         }
         // Well over a tick at the fast speed, for a late one to show.
         x_->Settle(300ms);
         const std::optional<int> after = BodyLeft(Screen().ClientShot(MainWindow()));
+        if (inTime) {
+            ++proving;
+        } else {
+            ++held;
+        }
         if (after != still) {
-            ++late;
-            std::cout << "try " << attempt << ": Stop after " << toStop.count() << " ms, "
-                      << row.name << " after " << toThird.count() << " ms";
+            if (inTime) ++late;
+            std::cout << "try " << attempt << (inTime ? "" : " (a Stop held back, not counted)")
+                      << ": Stop after " << toStop.count() << " ms, " << row.name << " after "
+                      << toThird.count() << " ms";
             if (row.stopsAgain) std::cout << ", Stop after " << toStopAgain.count() << " ms";
             std::cout << ": the fish moved from " << *still << " to " << after.value_or(-1)
                       << std::endl;
@@ -141,7 +158,10 @@ TEST_P(InputOrderStop, AStopSentBeforeATickIsDueStopsThatTick) {
             x_->Settle(300ms);
         }
     }
-    EXPECT_EQ(late, 0) << "a tick came after the Stop in " << late << " of " << tries_
+    std::cout << "input order: " << proving << " tries counted, " << held
+              << " with a Stop the machine held back" << std::endl;
+    if (proving == 0) GTEST_SKIP() << "the machine held back every Stop past its tick";
+    EXPECT_EQ(late, 0) << "a tick came after the Stop in " << late << " of " << proving
                        << " tries; seed " << seed_;
 }
 

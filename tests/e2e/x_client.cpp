@@ -75,6 +75,10 @@ void XClient::Click(Point screen, unsigned button) {
     XFlush(display_);
 }
 
+void XClient::Sync() {
+    XSync(display_, False);
+}
+
 void XClient::Key(const std::string& name, const std::string& modifiers, int repeats) {
     const KeyCode code = CodeOf(display_, name);
     const std::vector<KeyCode> held = ModifierCodes(display_, modifiers);

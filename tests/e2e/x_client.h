@@ -29,6 +29,8 @@ public:
     // A key by its X name ("Return", "Tab", "F4"), with modifiers held ("alt", "shift",
     // "ctrl"); `repeats` presses in a row, as autorepeat sends them while it is held.
     void Key(const std::string& name, const std::string& modifiers = {}, int repeats = 1);
+    // Returns once the server has acted on everything sent so far, the input above too.
+    void Sync();
 
     // How often a top-level window of that title has come on screen (it and the
     // window manager's frame around it mapped) and gone from it, since the client
