@@ -180,11 +180,15 @@ TEST_F(InputOrder, KeysTypedAsADialogOpensGoToIt) {
         const auto clicked = std::chrono::steady_clock::now();
         while (!x_->Existing("Param1") && std::chrono::steady_clock::now() - clicked < 30s)
             x_->Settle(1ms);
-        // A few milliseconds apart: a release and a press of one key at the same time of
-        // the server's clock, which may count in steps of 4 ms, are the keyboard's
-        // autorepeat, which a check box takes as one press.
+        // A few milliseconds apart by the server's clock: a release and a press of one key
+        // at the same time of it, which may count in steps of 4 ms, are the keyboard's
+        // autorepeat, which a check box takes as one press. Each Space is known to be in
+        // the server before the next is sent, so a busy machine cannot read them together.
         for (int i = 0; i < spaces; ++i) {
-            if (i > 0) std::this_thread::sleep_for(6ms);
+            if (i > 0) {
+                x_->Sync();
+                std::this_thread::sleep_for(6ms);
+            }
             x_->Key("space");
         }
         ASSERT_TRUE(x_->WaitForShowings("Param1", param1 + 1, 30s) ||
