@@ -265,11 +265,26 @@ protected:
             if (auto wrong = lastingWrong(&DesktopMonkey::CheckParam1)) return wrong;
         }
         if (!param1 && !param2 && dialogBefore_) {
-            // The main window takes input again: "SetParam2" opens its dialog.
-            const int shown = x_->Showings("Param2");
-            x_->Click(On(main_, kMainButtons[3].at));
-            if (!x_->WaitForShowings("Param2", shown + 1, 30s))
-                return "the main window took no click after its dialog closed";
+            // The main window takes input again: "SetParam2" opens its dialog. On a loaded
+            // machine a key or click late in the burst may open "Param1" first, which
+            // shows the main window took input too; it is closed and "SetParam2" clicked
+            // once more.
+            for (int attempt = 0;; ++attempt) {
+                const int shown1 = x_->Showings("Param1"), shown2 = x_->Showings("Param2");
+                x_->Click(On(main_, kMainButtons[3].at));
+                WaitUntil(
+                    [&] {
+                        return x_->Showings("Param2") > shown2 || x_->Showings("Param1") > shown1;
+                    },
+                    30s);
+                if (x_->Showings("Param2") > shown2) break;
+                if (attempt > 0 || x_->Showings("Param1") == shown1)
+                    return "the main window took no click after its dialog closed";
+                Screen().CloseWithCloseBox(WaitForWindow("Param1"));
+                if (!Screen().WaitForWindowGone("Param1"))
+                    return "\"Param1\" did not close from its close box";
+                x_->Settle(100ms);
+            }
             x_->Settle(100ms);
             x_->Click(close2_);
             if (!x_->WaitForHidings("Param2", x_->Hidings("Param2") + 1, 30s) &&
