@@ -18,9 +18,9 @@ namespace {
 // Marks a key this filter sent back to itself; the X server passes the byte on unread.
 constexpr std::uint8_t kSentBack = 0xA5;
 constexpr std::uint8_t kSentByAClient = 0x80;
-// A busy desktop can take a good part of a second to map a dialog and give it the
-// focus; keys typed meanwhile are the dialog's all the same.
-constexpr auto kLongestHold = std::chrono::milliseconds(2000);
+// Keys are held for a dialog only as long as a desktop takes to give it the focus:
+// held longer, keys typed before a later click would reach the dialog that click opens.
+constexpr auto kLongestHold = std::chrono::milliseconds(300);
 // A window manager looks at a press in well under this; a click it keeps for itself,
 // or one Qt drops, is not waited for longer.
 constexpr auto kLongestFlight = std::chrono::milliseconds(100);
