@@ -17,7 +17,6 @@
 #include <chrono>
 #include <functional>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -28,9 +27,8 @@
 #include <gtest/gtest.h>
 
 #include "env_knob.h"
-#include "program_test.h"
 #include "wait_until.h"
-#include "x_client.h"
+#include "x_input_test.h"
 
 namespace e2e {
 namespace {
@@ -119,13 +117,10 @@ constexpr Key kKeys[] = {{"Tab", ""},   {"Tab", "shift"}, {"Return", ""},
                          {"space", ""}, {"Escape", ""},   {"Up", ""},
                          {"Down", ""},  {"Left", ""},     {"Right", ""}};
 
-class DesktopMonkey : public ProgramTest {
+class DesktopMonkey : public XInputTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
-        x_ = std::make_unique<XClient>(Screen().Display());
-        x_->Track(MainWindow());
-        main_ = Screen().ClientArea(MainWindow());
+        XInputTest::SetUp();
         // Where the dialogs show, measured once: they open where they are designed to.
         for (const char* title : {"Param1", "Param2"}) {
             x_->Click(On(main_, title[5] == '1' ? kMainButtons[2].at : kMainButtons[3].at));
@@ -139,11 +134,6 @@ protected:
             Screen().CloseWithCloseBox(dialog);
             ASSERT_TRUE(Screen().WaitForWindowGone(title));
         }
-    }
-
-    void TearDown() override {
-        x_.reset();
-        ProgramTest::TearDown();
     }
 
     // One burst of `count` random actions; a burst that opens a dialog ends there,
@@ -349,8 +339,7 @@ protected:
         return 0;
     }
 
-    std::unique_ptr<XClient> x_;
-    Box main_, param1_, param2_;
+    Box param1_, param2_;
     Point close1_, close2_;
     std::mt19937 rng_;
     std::vector<std::string> log_;

@@ -17,7 +17,6 @@
 #include <QtGlobal>
 #include <chrono>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -27,10 +26,9 @@
 #include <gtest/gtest.h>
 
 #include "env_knob.h"
-#include "program_test.h"
 #include "tests/support/screen_colours.h"
 #include "wait_until.h"
-#include "x_client.h"
+#include "x_input_test.h"
 
 namespace e2e {
 namespace {
@@ -56,13 +54,10 @@ bool Dark(const QImage& image, Point at) {
     return qRed(pixel) < 128 && qGreen(pixel) < 128 && qBlue(pixel) < 128;
 }
 
-class InputOrder : public ProgramTest {
+class InputOrder : public XInputTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
-        x_ = std::make_unique<XClient>(Screen().Display());
-        x_->Track(MainWindow());
-        main_ = Screen().ClientArea(MainWindow());
+        XInputTest::SetUp();
         seed_ = static_cast<unsigned>(EnvOr("AQUARIUM_INPUT_ORDER_SEED", 20261225));
         tries_ = static_cast<int>(EnvOr("AQUARIUM_INPUT_ORDER_TRIES", 20));
         std::cout << "input order: seed " << seed_ << ", " << tries_
@@ -70,17 +65,10 @@ protected:
         rng_.seed(seed_);
     }
 
-    void TearDown() override {
-        x_.reset();
-        ProgramTest::TearDown();
-    }
-
     std::chrono::milliseconds Between(int least, int most) {
         return std::chrono::milliseconds(std::uniform_int_distribution<int>(least, most)(rng_));
     }
 
-    std::unique_ptr<XClient> x_;
-    Box main_;
     unsigned seed_ = 0;
     int tries_ = 0;
     std::mt19937 rng_;
