@@ -24,8 +24,7 @@ namespace {
 
 // A push button's face begins this far in from its edge.
 constexpr int kButtonFrame = 2;
-// A choice group's caption starts here, and its frame takes the last two columns.
-constexpr int kGroupCaptionLeft = 8;
+// A choice group's frame takes its last two columns.
 constexpr int kGroupFrame = 2;
 // The OK button's mark and the gap between it and the caption.
 constexpr int kMarkToCaption = 4;
@@ -105,8 +104,8 @@ bool CaptionFits(const QWidget& control, const QFont& font) {
     if (const auto* label = qobject_cast<const QLabel*>(&control))
         return LabelCaptionFits(*label, font);
     if (const auto* group = qobject_cast<const TRadioGroup*>(&control)) {
-        return Fits(metrics, group->Caption(), group->width() - kGroupCaptionLeft - kGroupFrame,
-                    group->height());
+        return Fits(metrics, group->Caption(),
+                    group->width() - TRadioGroup::kCaptionLeft - kGroupFrame, group->height());
     }
     return true;
 }

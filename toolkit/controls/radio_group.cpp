@@ -16,7 +16,6 @@ namespace toolkit {
 
 namespace {
 
-constexpr int kCaptionLeft = 8;
 constexpr int kRowLeft = 8;
 // The rows leave this much of the group's width free, the frame's share on both sides.
 constexpr int kRowWidthInset = 10;

@@ -21,6 +21,9 @@ class TRadioGroup final : public QWidget {
     Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
 public:
+    // How far in from the group's left edge its caption starts.
+    static constexpr int kCaptionLeft = 8;
+
     explicit TRadioGroup(QWidget* parent = nullptr);
 
     QString Caption() const { return caption_; }
