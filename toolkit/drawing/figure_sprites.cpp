@@ -16,19 +16,42 @@ constexpr std::size_t kMostPictures = 8;
 // A figure of fewer bands is filled faster than it is copied.
 constexpr std::size_t kFewestBandsForImage = 8;
 
-// On a colour of its own the image is opaque, and Qt copies it row by row instead
+// On a colour of its own an image is opaque, and Qt copies it row by row instead
 // of blending it.
-QImage Draw(const FigureSprites::Key& key, const std::vector<scene::FigureBand>& bands) {
-    const bool opaque = qAlpha(key.Beneath) == 255;
-    QImage image(key.Width, key.Height,
-                 opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    image.fill(key.Beneath);
-    QPainter painter(&image);
+QImage Ground(int width, int height, QRgb colour) {
+    QImage image(
+        width, height,
+        qAlpha(colour) == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+// A figure's bands, its box's top left corner at `left`, `top`.
+void FillBands(QPainter& painter, const std::vector<scene::FigureBand>& bands, const QColor& brush,
+               int left, int top) {
     const QColor outline(Qt::black);
-    const QColor brush = QColor::fromRgba(key.Brush);
     for (const scene::FigureBand& band : bands) {
         const scene::Rect& b = band.Box;
-        painter.fillRect(QRect(b.Left, b.Top, b.Width, b.Height), band.Outline ? outline : brush);
+        painter.fillRect(QRect(left + b.Left, top + b.Top, b.Width, b.Height),
+                         band.Outline ? outline : brush);
+    }
+}
+
+QImage Draw(const FigureSprites::Key& key, const std::vector<scene::FigureBand>& bands) {
+    QImage image = Ground(key.Width, key.Height, key.Beneath);
+    QPainter painter(&image);
+    FillBands(painter, bands, QColor::fromRgba(key.Brush), 0, 0);
+    return image;
+}
+
+// The figures are drawn in their order, each over the ones before.
+QImage Draw(const FigureSprites::PictureKey& key) {
+    QImage image = Ground(key.Width, key.Height, key.Ground);
+    QPainter painter(&image);
+    for (std::size_t i = 0; i < key.Count; ++i) {
+        const FigureSprites::PictureFigure& f = key.Figures[i];
+        FillBands(painter, scene::RasterizeFigure(f.Shape, f.Width, f.Height, key.Outline),
+                  QColor(f.Brush), f.Left, f.Top);
     }
     return image;
 }
@@ -71,25 +94,7 @@ const QImage* FigureSprites::Picture(const PictureKey& key) {
         lastPicture_ = pictures_.size() - 1;
         return nullptr;
     }
-    if (found->Image.isNull()) {
-        const bool opaque = qAlpha(key.Ground) == 255;
-        QImage image(key.Width, key.Height,
-                     opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-        image.fill(key.Ground);
-        QPainter painter(&image);
-        const QColor outline(Qt::black);
-        for (std::size_t i = 0; i < key.Count; ++i) {
-            const PictureFigure& f = key.Figures[i];
-            const QColor brush(f.Brush);
-            for (const scene::FigureBand& band :
-                 scene::RasterizeFigure(f.Shape, f.Width, f.Height, key.Outline)) {
-                const scene::Rect& b = band.Box;
-                painter.fillRect(QRect(f.Left + b.Left, f.Top + b.Top, b.Width, b.Height),
-                                 band.Outline ? outline : brush);
-            }
-        }
-        found->Image = image;
-    }
+    if (found->Image.isNull()) found->Image = Draw(key);
     return &found->Image;
 }
 
