@@ -1,8 +1,10 @@
 #include "desktop.h"
 
 #include <QColor>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -53,6 +55,49 @@ bool OfOneColour(const QImage& image) {
         }
     }
     return true;
+}
+
+// Who a client message goes to: the window it is about, or the window manager,
+// which listens for requests on the root window.
+enum class Recipient { Window, WindowManager };
+
+using AtomOf = std::function<xcb_atom_t(const char*)>;
+
+// Sends a client message of `type` about the window, its data filled in by `fill`
+// with the atoms it names, on a connection of its own. Returns once the server has
+// delivered it: one still unsent when the connection closes can be dropped with it.
+void SendClientMessage(const std::string& display, WindowId window, const char* type,
+                       Recipient recipient,
+                       const std::function<void(xcb_client_message_data_t&, const AtomOf&)>& fill) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const AtomOf atom = [&](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return value;
+    };
+    if (xcb_connection_has_error(connection) == 0) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = static_cast<xcb_window_t>(window);
+        message.type = atom(type);
+        fill(message.data, atom);
+        const bool toWindowManager = recipient == Recipient::WindowManager;
+        const xcb_window_t destination =
+            toWindowManager ? xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root
+                            : message.window;
+        const std::uint32_t mask = toWindowManager ? XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+                                                         XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT
+                                                   : XCB_EVENT_MASK_NO_EVENT;
+        std::free(xcb_request_check(
+            connection, xcb_send_event_checked(connection, 0, destination, mask,
+                                               reinterpret_cast<const char*>(&message))));
+    }
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    if (failed) throw std::runtime_error("cannot reach the X server at " + display);
 }
 
 }  // namespace
@@ -192,31 +237,11 @@ void Desktop::RaiseAndFocus(WindowId window) const {
 }
 
 void Desktop::SendCloseRequest(WindowId window) const {
-    xcb_connection_t* connection = xcb_connect(display_.c_str(), nullptr);
-    const auto atom = [&](const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return value;
-    };
-    if (xcb_connection_has_error(connection) == 0) {
-        xcb_client_message_event_t request{};
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = static_cast<xcb_window_t>(window);
-        request.type = atom("WM_PROTOCOLS");
-        request.data.data32[0] = atom("WM_DELETE_WINDOW");
-        request.data.data32[1] = XCB_CURRENT_TIME;
-        // Checked, so that the server has delivered it before the connection goes.
-        std::free(xcb_request_check(
-            connection,
-            xcb_send_event_checked(connection, 0, request.window, XCB_EVENT_MASK_NO_EVENT,
-                                   reinterpret_cast<const char*>(&request))));
-    }
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    if (failed) throw std::runtime_error("cannot reach the X server at " + display_);
+    SendClientMessage(display_, window, "WM_PROTOCOLS", Recipient::Window,
+                      [](xcb_client_message_data_t& data, const AtomOf& atom) {
+                          data.data32[0] = atom("WM_DELETE_WINDOW");
+                          data.data32[1] = XCB_CURRENT_TIME;
+                      });
 }
 
 void Desktop::Activate(WindowId window) const {
@@ -225,6 +250,16 @@ void Desktop::Activate(WindowId window) const {
 
 void Desktop::Minimise(WindowId window) const {
     Run({"xdotool", "windowminimize", "--sync", std::to_string(window)});
+}
+
+void Desktop::Unmaximise(WindowId window) const {
+    SendClientMessage(display_, window, "_NET_WM_STATE", Recipient::WindowManager,
+                      [](xcb_client_message_data_t& data, const AtomOf& atom) {
+                          data.data32[0] = 0;  // remove
+                          data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+                          data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+                          data.data32[3] = 1;  // asked for by an application, as a pager does
+                      });
 }
 
 void Desktop::Key(WindowId window, const std::string& keys) const {

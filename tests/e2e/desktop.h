@@ -73,6 +73,9 @@ public:
     // Minimises (iconifies) the window through the window manager, as its title bar's
     // button does; it is unmapped until activated again.
     void Minimise(WindowId window) const;
+    // Takes the maximised state off the window through the window manager, as its
+    // title bar's button does.
+    void Unmaximise(WindowId window) const;
     // Keys in xdotool's names ("Tab", "shift+Tab", "Return", "alt+F4") sent to
     // the window, which is activated first.
     void Key(WindowId window, const std::string& keys) const;

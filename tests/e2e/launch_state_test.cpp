@@ -4,8 +4,6 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -15,7 +13,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include "program_test.h"
 #include "wait_until.h"
@@ -65,36 +62,6 @@ std::optional<WindowId> ExistingMainWindow(const std::string& display) {
             return window;
     }
     return std::nullopt;
-}
-
-// Asks the window manager to take the maximised state off a window, as its title
-// bar's button does.
-void Unmaximise(const std::string& display, WindowId window) {
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const auto atom = [connection](const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return value;
-    };
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = static_cast<xcb_window_t>(window);
-    message.type = atom("_NET_WM_STATE");
-    message.data.data32[0] = 0;  // remove
-    message.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
-    message.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-    message.data.data32[3] = 1;  // asked for by an application, as a pager does
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
-    // A round trip before leaving, so that the server has acted on the request: one
-    // still unread when the connection closes can be dropped with it.
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    xcb_disconnect(connection);
 }
 
 // The main window's picture as an ordinary launch shows it, on a desktop of its own.
@@ -182,7 +149,7 @@ TEST_P(LaunchState, TheWindowManagersRequestAtMappingIsShownWithNothingMovedOrLo
         EXPECT_EQ(frame.Width, 1280);
         EXPECT_EQ(frame.Height, 1024);
         ExpectOrdinaryPicture(window, "maximised");
-        Unmaximise(display, window);
+        Screen().Unmaximise(window);
     } else {
         EXPECT_NE(states.find("_NET_WM_STATE_HIDDEN"), std::string::npos) << states;
         EXPECT_NE(Property(display, window, "WM_STATE").find("Iconic"), std::string::npos);
