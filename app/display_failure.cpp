@@ -17,12 +17,14 @@
 #include <mutex>
 #include <optional>
 
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-// Last: Xlib's macros would rename what the headers above declare.
+// Last: Xlib's macros would rename what the headers above declare. Only its types are
+// used: the program does not link Xlib, which is loaded for Qt's X11 plugin.
 #include <X11/Xlib.h>
 
 namespace {
@@ -408,6 +410,17 @@ int EndForBrokenXConnection(Display*) {
     EndForDisplay(XDisplayWentAway(true));
 }
 
+// Xlib is Qt's, loaded with Qt's libraries: the handler is set in the copy Qt uses,
+// found where it is loaded, and with no Xlib there is no handler to replace.
+void ReplaceXlibEndForBrokenConnection() {
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (xlib == nullptr) return;
+    if (auto* setHandler =
+            reinterpret_cast<decltype(&XSetIOErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler")))
+        setHandler(EndForBrokenXConnection);
+    dlclose(xlib);
+}
+
 void PassOnKept() {
     QList<KeptMessage> kept;
     {
@@ -424,7 +437,7 @@ DisplayWatch::DisplayWatch() {
     xServer = XServerAddressOf(XDisplay());
     phase = Phase::PlatformStarting;
     passOn = qInstallMessageHandler(Report);
-    XSetIOErrorHandler(EndForBrokenXConnection);
+    ReplaceXlibEndForBrokenConnection();
     RaiseNet();
 }
 

@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QtGlobal>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 #include <QtGui/private/qguiapplication_p.h>
@@ -14,10 +16,7 @@
 
 #include <pwd.h>
 #include <unistd.h>
-
-// Last: Xlib's macros would rename what the headers above declare.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -27,31 +26,39 @@ bool SessionBusGiven() {
     return !runtime.isEmpty() && QFileInfo(QFile::decodeName(runtime + "/bus")).exists();
 }
 
+// The atom of `name` if the server has one; it makes none.
+xcb_atom_t ExistingAtom(xcb_connection_t* connection, const QByteArray& name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(name.size()), name.constData()),
+        nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
 // A text property of an X window, if it has one.
-std::optional<QByteArray> TextProperty(Display* display, Window window, const char* name) {
-    const Atom property = XInternAtom(display, name, True);
-    if (property == None) return std::nullopt;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 4096, False, AnyPropertyType, &type,
-                           &format, &count, &left, &data) != Success ||
-        data == nullptr) {
-        return std::nullopt;
-    }
+std::optional<QByteArray> TextProperty(xcb_connection_t* connection, xcb_window_t window,
+                                       const QByteArray& name) {
+    const xcb_atom_t property = ExistingAtom(connection, name);
+    if (property == XCB_ATOM_NONE) return std::nullopt;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
+        nullptr);
+    if (reply == nullptr) return std::nullopt;
     std::optional<QByteArray> text;
-    if (format == 8 && count > 0)
-        text = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
-    XFree(data);
+    const int length = xcb_get_property_value_length(reply);
+    if (reply->format == 8 && length > 0)
+        text = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), length);
+    std::free(reply);
     return text;
 }
 
 // The bus dbus-launch --autolaunch started for this user and machine on this
 // display, which it would hand out again: the owner of its selection keeps the
 // address in a property.
-std::optional<QByteArray> AutolaunchedBus(Display* display) {
+std::optional<QByteArray> AutolaunchedBus(xcb_connection_t* connection) {
     QFile machineFile(QStringLiteral("/etc/machine-id"));
     if (!machineFile.open(QIODevice::ReadOnly)) {
         machineFile.setFileName(QStringLiteral("/var/lib/dbus/machine-id"));
@@ -60,13 +67,15 @@ std::optional<QByteArray> AutolaunchedBus(Display* display) {
     const QByteArray machine = machineFile.readAll().trimmed();
     const passwd* user = getpwuid(getuid());
     if (user == nullptr || machine.isEmpty()) return std::nullopt;
-    const QByteArray selection =
-        "_DBUS_SESSION_BUS_SELECTION_" + QByteArray(user->pw_name) + "_" + machine;
-    const Atom atom = XInternAtom(display, selection.constData(), True);
-    if (atom == None) return std::nullopt;
-    const Window owner = XGetSelectionOwner(display, atom);
-    if (owner == None) return std::nullopt;
-    return TextProperty(display, owner, "_DBUS_SESSION_BUS_ADDRESS");
+    const xcb_atom_t selection = ExistingAtom(
+        connection, "_DBUS_SESSION_BUS_SELECTION_" + QByteArray(user->pw_name) + "_" + machine);
+    if (selection == XCB_ATOM_NONE) return std::nullopt;
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const xcb_window_t owner = reply != nullptr ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
+    std::free(reply);
+    if (owner == XCB_WINDOW_NONE) return std::nullopt;
+    return TextProperty(connection, owner, "_DBUS_SESSION_BUS_ADDRESS");
 }
 
 struct BusChoice {
@@ -74,19 +83,28 @@ struct BusChoice {
     bool IsAccessibilityBus = false;
 };
 
+xcb_window_t RootWindow(xcb_connection_t* connection, int screen) {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (; screens.rem > 0 && screen > 0; --screen) xcb_screen_next(&screens);
+    return screens.rem > 0 ? screens.data->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
 BusChoice BusWithoutASessionBus() {
     const QByteArray none("disabled:");
     if (qgetenv("DISPLAY").isEmpty()) return {none};
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return {none};
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
     BusChoice choice{none};
-    if (const auto autolaunched = AutolaunchedBus(display)) {
-        choice.Address = *autolaunched;
-    } else if (const auto accessibility =
-                   TextProperty(display, DefaultRootWindow(display), "AT_SPI_BUS")) {
-        choice = {*accessibility, true};
+    if (xcb_connection_has_error(connection) == 0) {
+        if (const auto autolaunched = AutolaunchedBus(connection)) {
+            choice.Address = *autolaunched;
+        } else if (const xcb_window_t root = RootWindow(connection, screen);
+                   root != XCB_WINDOW_NONE) {
+            if (const auto accessibility = TextProperty(connection, root, "AT_SPI_BUS"))
+                choice = {*accessibility, true};
+        }
     }
-    XCloseDisplay(display);
+    xcb_disconnect(connection);
     return choice;
 }
 

@@ -46,8 +46,7 @@ bool BlockedWindowFilter::KnowsTheServer() {
     xcb_connection_t* connection = x11->connection();
     protocolsAtom_ = InternAtom(connection, "WM_PROTOCOLS");
     deleteWindowAtom_ = InternAtom(connection, "WM_DELETE_WINDOW");
-    const xcb_query_extension_reply_t* input = xcb_get_extension_data(connection, &xcb_input_id);
-    if (input != nullptr && input->present) inputExtension_ = input->major_opcode;
+    inputExtension_ = InputExtensionNumber(connection);
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
+#include "toolkit/desktop/x11_connection.h"
+
 namespace toolkit {
 namespace {
 
@@ -73,8 +75,7 @@ bool InputOrderFilter::KnowsTheServer() {
     if (known_) return true;
     xcb_connection_t* connection = Connection();
     if (connection == nullptr) return false;
-    const xcb_query_extension_reply_t* input = xcb_get_extension_data(connection, &xcb_input_id);
-    if (input != nullptr && input->present) inputExtension_ = input->major_opcode;
+    inputExtension_ = InputExtensionNumber(connection);
     known_ = true;
     return true;
 }

@@ -4,7 +4,17 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <xcb/xcbext.h>
+
 namespace toolkit {
+namespace {
+
+// The extension as libxcb-xinput names it to the server. The program reads the
+// extension's events and sends none of its requests, so it needs the name alone and
+// not that library, which nothing else in the program loads (Qt carries its own).
+xcb_extension_t inputExtension = {"XInputExtension", 0};
+
+}  // namespace
 
 xcb_connection_t* ProgramXConnection() {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -21,6 +31,11 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name) {
     const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
+}
+
+std::uint8_t InputExtensionNumber(xcb_connection_t* connection) {
+    const xcb_query_extension_reply_t* input = xcb_get_extension_data(connection, &inputExtension);
+    return input != nullptr && input->present ? input->major_opcode : 0;
 }
 
 }  // namespace toolkit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include <xcb/xcb.h>
@@ -11,5 +12,9 @@ xcb_connection_t* ProgramXConnection();
 
 // The atom of `name` on `connection`, XCB_ATOM_NONE when the server answers none.
 xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name);
+
+// The number the X input extension's events carry on `connection`, 0 when the server
+// has no such extension. Asked of the server once per connection.
+std::uint8_t InputExtensionNumber(xcb_connection_t* connection);
 
 }  // namespace toolkit
