@@ -10,6 +10,11 @@ using window_icon_tables::Compiled;
 using window_icon_tables::PictureEntry;
 using window_icon_tables::ScalesAtRunTime;
 
+WindowIconPicture DrawnWindowIcon() {
+    const std::uint32_t side = Compiled()[PictureEntry()];
+    return {static_cast<int>(side), Compiled().subspan(PictureEntry() + 2, side * side)};
+}
+
 std::size_t WindowIconPropertySize() {
     const std::size_t side = Compiled()[PictureEntry()];
     std::size_t words = Compiled().size();

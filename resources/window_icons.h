@@ -14,6 +14,13 @@ namespace resources {
 // The sizes that are whole multiples of the picture are made as the property is
 // written, so that a quarter of a megabyte of pixels is not kept in the program.
 
+// The drawn picture itself, as the property holds it at its own size.
+struct WindowIconPicture {
+    int Side;
+    std::span<const std::uint32_t> Pixels;  // Side × Side ARGB words, row by row
+};
+WindowIconPicture DrawnWindowIcon();
+
 // The property's length in words.
 std::size_t WindowIconPropertySize();
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "resources/aquarium.xpm"
 #include "tests/support/windows_test.h"
 #include "window_input.h"
 
@@ -164,6 +165,17 @@ TEST(StartUpIcon, TheApplicationShowsA32By32Icon) {
         for (int x = 0; x < 32; ++x) hasYellow |= image.pixelColor(x, y) == QColor(Qt::yellow);
     }
     EXPECT_TRUE(hasYellow);
+}
+
+// What Qt hands any platform is the drawn picture, pixel for pixel, its clear corners
+// clear.
+TEST(StartUpIcon, IsTheDrawnPictureExactly) {
+    const QImage shown =
+        QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = QImage(aquarium_xpm).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(drawn.size(), QSize(32, 32));
+    EXPECT_EQ(shown, drawn);
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
 }
 
 }  // namespace

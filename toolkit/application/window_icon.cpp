@@ -2,14 +2,15 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
 #include <xcb/xcb.h>
 
-#include "resources/aquarium.xpm"
 #include "resources/window_icons.h"
 #include "toolkit/desktop/x11_connection.h"
 
@@ -58,10 +59,16 @@ private:
 
 }  // namespace
 
-// From the picture compiled in: a file name would have Qt look through its icon and
-// image plug-ins first, which costs more than the whole picture.
+// From the picture's pixels compiled in: a file name would have Qt look through its
+// icon and image plug-ins first, and even the picture's own XPM costs Qt more to read
+// than the rest of the icon's making.
 QIcon WindowIcon() {
-    return QIcon(QPixmap(aquarium_xpm));
+    const resources::WindowIconPicture picture = resources::DrawnWindowIcon();
+    // Borrowed, not copied, by the image: the pixmap is made of it at once.
+    const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Side,
+                       picture.Side, picture.Side * static_cast<int>(sizeof(std::uint32_t)),
+                       QImage::Format_ARGB32);
+    return QIcon(QPixmap::fromImage(image));
 }
 
 void ShowIconAtEverySize(QWidget* window) {
