@@ -8,6 +8,9 @@
 //   writes the C++ source SOURCE with the same pictures of each SIZE as the program's
 //   windows give them to an X desktop, but for the sizes the program makes itself by
 //   repeating the picture's pixels (resources/window_icon_tables.h)
+// usage: theme_icons --pictures SOURCE FUNCTION PICTURE...
+//   writes the C++ source SOURCE with each PICTURE's pixels, returned by FUNCTION
+//   (resources/pictures.h)
 
 #include <QByteArray>
 #include <QColor>
@@ -185,14 +188,51 @@ int WriteWindowIcons(int argc, char* argv[]) {
     return 0;
 }
 
+// Pictures as the program makes its pixmaps of them: ARGB words, not premultiplied,
+// row by row from the top, so that it need not read the pictures' XPM at run time.
+int WritePictures(int argc, char* argv[]) {
+    QString source;
+    QTextStream out(&source);
+    out << "// Made at build time by theme_icons from the pictures' XPM files.\n"
+        << "#include \"resources/pictures.h\"\n\n"
+        << "namespace resources {\n";
+    for (int i = 3; i + 1 < argc; i += 2) {
+        const QImage picture = ReadPicture(argv[i + 1]);
+        if (picture.isNull()) return 1;
+        const QString function = QString::fromLocal8Bit(argv[i]);
+        out << "namespace {\n\nconstexpr std::uint32_t k" << function << "[] = {";
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x) {
+                out << ((x % 8 == 0) ? "\n    " : " ") << "0x"
+                    << QString::number(line[x], 16).rightJustified(8, QLatin1Char('0')) << "u,";
+            }
+        }
+        out << "\n};\n\n}  // namespace\n\n"
+            << "Picture " << function << "() {\n    return {" << picture.width() << ", "
+            << picture.height() << ", k" << function << "};\n}\n\n";
+    }
+    out << "}  // namespace resources\n";
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    if (!MakeFolderFor(path) || !Write(path, source.toUtf8())) {
+        std::fprintf(stderr, "theme_icons: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char* argv[]) {
     if (argc >= 4 && std::strcmp(argv[1], "--window-icons") == 0) {
         return WriteWindowIcons(argc, argv);
     }
+    if (argc >= 5 && argc % 2 == 1 && std::strcmp(argv[1], "--pictures") == 0) {
+        return WritePictures(argc, argv);
+    }
     if (argc < 4) {
         std::fputs(
             "usage: theme_icons ICON NAME FOLDER SIZE...\n"
-            "       theme_icons --window-icons ICON SOURCE SIZE...\n",
+            "       theme_icons --window-icons ICON SOURCE SIZE...\n"
+            "       theme_icons --pictures SOURCE FUNCTION PICTURE...\n",
             stderr);
         return 2;
     }

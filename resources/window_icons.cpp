@@ -10,9 +10,10 @@ using window_icon_tables::Compiled;
 using window_icon_tables::PictureEntry;
 using window_icon_tables::ScalesAtRunTime;
 
-WindowIconPicture DrawnWindowIcon() {
+Picture DrawnWindowIcon() {
     const std::uint32_t side = Compiled()[PictureEntry()];
-    return {static_cast<int>(side), Compiled().subspan(PictureEntry() + 2, side * side)};
+    return {static_cast<int>(side), static_cast<int>(side),
+            Compiled().subspan(PictureEntry() + 2, side * side)};
 }
 
 std::size_t WindowIconPropertySize() {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "resources/pictures.h"
+
 namespace resources {
 
 // The window icon as an X window's icon property (_NET_WM_ICON) holds it: the drawn
@@ -15,11 +17,7 @@ namespace resources {
 // written, so that a quarter of a megabyte of pixels is not kept in the program.
 
 // The drawn picture itself, as the property holds it at its own size.
-struct WindowIconPicture {
-    int Side;
-    std::span<const std::uint32_t> Pixels;  // Side × Side ARGB words, row by row
-};
-WindowIconPicture DrawnWindowIcon();
+Picture DrawnWindowIcon();
 
 // The property's length in words.
 std::size_t WindowIconPropertySize();

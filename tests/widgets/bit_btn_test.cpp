@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "resources/check_mark.xpm"
+#include "resources/check_mark@2x.xpm"
 #include "tests/support/modal_dialog.h"
 
 namespace {
@@ -39,6 +40,22 @@ protected:
     QDialog dialog;
     toolkit::TBitBtn* button;
 };
+
+// The button's mark at each ratio it has a picture for is that picture, pixel for pixel.
+TEST_F(OkButton, TheCheckMarkIsItsPictureExactlyAtEachRatio) {
+    const struct {
+        qreal Ratio;
+        const char* const* Picture;
+    } rows[] = {{1, check_mark_xpm}, {2, check_mark_2x_xpm}};
+    for (const auto& row : rows) {
+        const QPixmap mark = button->icon().pixmap(QSize(18, 18), row.Ratio);
+        EXPECT_EQ(mark.devicePixelRatio(), row.Ratio);
+        const QImage shown = mark.toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage drawn = QImage(row.Picture).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(shown.size(), drawn.size()) << "at ratio " << row.Ratio;
+        EXPECT_TRUE(shown == drawn) << "at ratio " << row.Ratio;
+    }
+}
 
 TEST_F(OkButton, IsTheDialogsDefaultButton) {
     EXPECT_TRUE(button->isDefault());

@@ -2,8 +2,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
 #include <QWidget>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 
 #include "resources/window_icons.h"
 #include "toolkit/desktop/x11_connection.h"
+#include "toolkit/drawing/compiled_pixmap.h"
 
 namespace toolkit {
 namespace {
@@ -63,12 +62,7 @@ private:
 // icon and image plug-ins first, and even the picture's own XPM costs Qt more to read
 // than the rest of the icon's making.
 QIcon WindowIcon() {
-    const resources::WindowIconPicture picture = resources::DrawnWindowIcon();
-    // Borrowed, not copied, by the image: the pixmap is made of it at once.
-    const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Side,
-                       picture.Side, picture.Side * static_cast<int>(sizeof(std::uint32_t)),
-                       QImage::Format_ARGB32);
-    return QIcon(QPixmap::fromImage(image));
+    return QIcon(PixmapOf(resources::DrawnWindowIcon()));
 }
 
 void ShowIconAtEverySize(QWidget* window) {

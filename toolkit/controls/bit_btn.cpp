@@ -8,17 +8,18 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "resources/check_mark.xpm"
-#include "resources/check_mark@2x.xpm"
+#include "resources/pictures.h"
 #include "toolkit/controls/option_dialog.h"
+#include "toolkit/drawing/compiled_pixmap.h"
 
 namespace {
 
-// The mark compiled in, like the program's icon, with a picture of twice the size for
-// screens of two device pixels to the pixel, where the small one would be blown up.
+// The mark's pixels compiled in, like the program's icon, with a picture of twice the
+// size for screens of two device pixels to the pixel, where the small one would be
+// blown up.
 QIcon CheckMark() {
-    QIcon mark{QPixmap(check_mark_xpm)};
-    QPixmap large(check_mark_2x_xpm);
+    QIcon mark{toolkit::PixmapOf(resources::CheckMark())};
+    QPixmap large = toolkit::PixmapOf(resources::CheckMarkAt2x());
     large.setDevicePixelRatio(2);
     mark.addPixmap(large);
     return mark;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// The program's small pictures, compiled in from their XPM files at build time
+// (theme_icons), so that the program makes its pixmaps of them without reading XPM.
+namespace resources {
+
+struct Picture {
+    int Width;
+    int Height;
+    std::span<const std::uint32_t> Pixels;  // ARGB words, not premultiplied, row by row
+};
+
+// The OK buttons' check mark (check_mark.xpm), and at twice its size for screens of
+// two device pixels to the pixel (check_mark@2x.xpm).
+Picture CheckMark();
+Picture CheckMarkAt2x();
+
+}  // namespace resources

@@ -1,0 +1,16 @@
+#include "toolkit/drawing/compiled_pixmap.h"
+
+#include <QImage>
+#include <cstdint>
+
+namespace toolkit {
+
+QPixmap PixmapOf(const resources::Picture& picture) {
+    // The image borrows the words it is made on: the pixmap copies them at once.
+    const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width,
+                       picture.Height, picture.Width * static_cast<int>(sizeof(std::uint32_t)),
+                       QImage::Format_ARGB32);
+    return QPixmap::fromImage(image);
+}
+
+}  // namespace toolkit
