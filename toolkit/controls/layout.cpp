@@ -1,6 +1,8 @@
 #include "toolkit/controls/layout.h"
 
+#include <QByteArray>
 #include <QFont>
+#include <QList>
 #include <QVariant>
 #include <QWidget>
 #include <cstdlib>
@@ -13,8 +15,11 @@ namespace {
 
 // The family too is set as Qt finds it fastest, by the name of its installed stand-in.
 void ApplyFont(QWidget* widget) {
+    // Only a form's own property gives it, so it is looked for among those alone:
+    // property() first compares the name with every property the widget's classes
+    // declare, on each of the window's widgets.
+    if (!widget->dynamicPropertyNames().contains("fontHeight")) return;
     const QVariant height = widget->property("fontHeight");
-    if (!height.isValid()) return;
     QFont font = WithInstalledFamily(widget->font());
     font.setPixelSize(FittedPixelSize(std::abs(height.toInt())));
     widget->setFont(font);
