@@ -1,7 +1,9 @@
 #include "figure.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace scene {
@@ -79,6 +81,19 @@ struct Segment {
     friend bool operator==(const Segment&, const Segment&) = default;
 };
 
+// A row's segments: its outline alone, or outline, fill and outline; kept in place,
+// as a figure has a row for every pixel of its height.
+struct RowSegments {
+    std::array<Segment, 3> Items{};
+    std::size_t Count = 0;
+
+    void Add(const Segment& segment) { Items[Count++] = segment; }
+    std::span<const Segment> All() const { return {Items.data(), Count}; }
+    friend bool operator==(const RowSegments& a, const RowSegments& b) {
+        return std::ranges::equal(a.All(), b.All());
+    }
+};
+
 // How far a row `rows` away may reach in from each end and still lie within `outline`
 // of a pixel: the half-width of a disc of that radius at that row.
 int DiscHalfWidth(int outline, int rows) {
@@ -87,9 +102,9 @@ int DiscHalfWidth(int outline, int rows) {
 
 // Splits each row into outline and fill: a pixel is outline when a pixel outside the
 // figure lies within `outline` of it. Width 1 makes the 4-neighbours the test.
-std::vector<std::vector<Segment>> OutlineAndFill(const std::vector<Span>& spans, int outline) {
+std::vector<RowSegments> OutlineAndFill(const std::vector<Span>& spans, int outline) {
     const int height = static_cast<int>(spans.size());
-    std::vector<std::vector<Segment>> rows(spans.size());
+    std::vector<RowSegments> rows(spans.size());
     for (int y = 0; y < height; ++y) {
         const Span& s = spans[static_cast<std::size_t>(y)];
         auto& row = rows[static_cast<std::size_t>(y)];
@@ -110,12 +125,12 @@ std::vector<std::vector<Segment>> OutlineAndFill(const std::vector<Span>& spans,
             innerLast = std::min(innerLast, n.Last - reach);
         }
         if (inner > innerLast) {
-            row.push_back({s.First, s.Last, true});
+            row.Add({s.First, s.Last, true});
             continue;
         }
-        row.push_back({s.First, inner - 1, true});
-        row.push_back({inner, innerLast, false});
-        row.push_back({innerLast + 1, s.Last, true});
+        row.Add({s.First, inner - 1, true});
+        row.Add({inner, innerLast, false});
+        row.Add({innerLast + 1, s.Last, true});
     }
     return rows;
 }
@@ -156,7 +171,7 @@ std::vector<FigureBand> RasterizeFigure(TShapeType shape, int width, int height,
     while (y < rows.size()) {
         std::size_t end = y + 1;
         while (end < rows.size() && rows[end] == rows[y]) ++end;
-        for (const Segment& seg : rows[y]) {
+        for (const Segment& seg : rows[y].All()) {
             bands.push_back({{extent.Left + seg.First, extent.Top + static_cast<int>(y),
                               seg.Last - seg.First + 1, static_cast<int>(end - y)},
                              seg.Outline});
