@@ -6,6 +6,11 @@
 //   the fish must not take a step.
 // - A click on "SetParam1" and Spaces typed the moment its dialog's window is made,
 //   before the dialog has the focus: the dialog takes every Space.
+// - A click on "SetParam1" and Spaces typed within a millisecond after it, while the
+//   window manager still holds the click: "Param1" opens, not the dialog of the
+//   main window's focused button.
+// - Arrow keys typed just before a click on "SetParam1": they never reach the dialog
+//   that click opens.
 //
 //     AQUARIUM_INPUT_ORDER_SEED=7 AQUARIUM_INPUT_ORDER_TRIES=500
 //         build/tests/e2e/e2e_tests --gtest_filter='InputOrder*'
@@ -15,6 +20,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QtGlobal>
+#include <array>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -40,6 +46,12 @@ constexpr Point kStart{613, 28}, kStop{613, 76}, kSetParam1{613, 124}, kSetParam
 constexpr Point kWater{400, 100};
 constexpr Point kParam2Fast{44, 139};        // "Быстрая"
 constexpr Point kParam1ChestMark{151, 136};  // CheckBox1's box, dark when ticked
+// The marks in the middle of "Param1"'s choice rows, dark when chosen: fish kinds,
+// water colours, speeds.
+constexpr Point kParam1Rows[3][3] = {{{14, 27}, {14, 57}, {14, 86}},
+                                     {{150, 27}, {150, 57}, {150, 86}},
+                                     {{22, 148}, {22, 177}, {22, 206}}};
+constexpr Point kParam1WaterRow{150, 57};  // "Голубой"
 
 // The left end of the yellow body on its middle row.
 std::optional<int> BodyLeft(const QImage& client) {
@@ -208,6 +220,131 @@ TEST_F(InputOrder, KeysTypedAsADialogOpensGoToIt) {
         x_->Settle(100ms);
     }
     EXPECT_EQ(wrong, 0) << "keys lost in " << wrong << " of " << tries_ << " tries; seed " << seed_;
+}
+
+// A click on "SetParam1" with Spaces typed within a millisecond after it, while the
+// main window's focus is on "SetParam2": the window manager holds the click, not the
+// keys, and lets it go with the time the server gave it; "Param1" opens, never
+// "Param2".
+TEST_F(InputOrder, KeysTypedJustAfterAClickComeAfterIt) {
+    int wrong = 0;
+    for (int attempt = 1; attempt <= tries_; ++attempt) {
+        // The focus on "Stop", which the fish stands still for, and then on "SetParam2".
+        x_->Click(On(main_, kStop));
+        x_->Key("Tab");
+        x_->Key("Tab");
+        x_->Settle(100ms);
+        const int param1 = x_->Showings("Param1"), param2 = x_->Showings("Param2");
+        const int spaces = std::uniform_int_distribution<int>(1, 3)(rng_);
+        x_->Click(On(main_, kSetParam1));
+        x_->Key("space", {}, spaces);
+        ASSERT_TRUE(x_->WaitForShowings("Param1", param1 + 1, 30s) ||
+                    x_->WaitForShowings("Param2", param2 + 1, 1s))
+            << "no dialog opened";
+        x_->Settle(200ms);
+        if (x_->Showings("Param2") != param2 || x_->Showings("Param1") != param1 + 1) {
+            ++wrong;
+            std::cout << "try " << attempt << ", " << spaces << " Spaces: \"Param1\" opened "
+                      << x_->Showings("Param1") - param1 << " times, \"Param2\" "
+                      << x_->Showings("Param2") - param2 << std::endl;
+        }
+        for (const char* title : {"Param1", "Param2"}) {
+            if (const std::optional<WindowId> dialog = x_->OnScreen(title)) {
+                Screen().CloseWithCloseBox(*dialog);
+                ASSERT_TRUE(Screen().WaitForWindowGone(title));
+            }
+        }
+        x_->Settle(100ms);
+    }
+    EXPECT_EQ(wrong, 0) << "keys overtook the click in " << wrong << " of " << tries_
+                        << " tries; seed " << seed_;
+}
+
+// The choice each group of "Param1" shows, -1 where no row or more than one is marked.
+std::array<int, 3> Choices(const QImage& dialog) {
+    std::array<int, 3> choices{};
+    for (int group = 0; group < 3; ++group) {
+        choices[group] = -1;
+        for (int row = 0; row < 3; ++row) {
+            if (!Dark(dialog, kParam1Rows[group][row])) continue;
+            choices[group] = choices[group] == -1 ? row : -2;
+        }
+    }
+    return choices;
+}
+
+// Arrow keys typed just before a click on "SetParam1", with the focus of "Param1" on
+// the water colours: the keys belong to what had the focus before the click (the
+// dialog's last showing, closed from its close box with nothing applied, or the main
+// window), never to the showing the click opens, which must show the scene as it is.
+TEST_F(InputOrder, KeysTypedBeforeTheClickThatOpensADialogStayOutOfIt) {
+    // The water colours take the focus; the close box applies nothing.
+    x_->Click(On(main_, kSetParam1));
+    WindowId dialog = WaitForWindow("Param1");
+    Screen().WaitForPaint(dialog);
+    const Box param1 = Screen().ClientArea(dialog);
+    const Box frame = Screen().Frame(dialog);
+    const int bar = param1.Top - frame.Top;
+    const Point closeBox{frame.Left + frame.Width - bar / 2, frame.Top + bar / 2};
+    const std::array<int, 3> scene = Choices(Screen().ClientShot(dialog));
+    x_->Click(On(param1, kParam1WaterRow));
+    x_->Settle(100ms);
+    x_->Click(closeBox);
+    ASSERT_TRUE(Screen().WaitForWindowGone("Param1"));
+    x_->Settle(100ms);
+
+    const char* const arrows[] = {"Left", "Right", "Up", "Down"};
+    int wrong = 0;
+    // "Param1" opened again; false where it shows other choices than the scene's.
+    const auto opensAsTheScene = [&](int showings) {
+        EXPECT_TRUE(x_->WaitForShowings("Param1", showings, 30s)) << "\"Param1\" did not open";
+        const WindowId open = WaitForWindow("Param1");
+        Screen().WaitForPaint(open);
+        x_->Settle(200ms);
+        const std::array<int, 3> choices = Choices(Screen().ClientShot(open));
+        Screen().CloseWithCloseBox(open);
+        EXPECT_TRUE(Screen().WaitForWindowGone("Param1"));
+        x_->Settle(100ms);
+        if (choices == scene) return true;
+        std::cout << "the choices shown are rows " << choices[0] << choices[1] << choices[2]
+                  << ", the scene's " << scene[0] << scene[1] << scene[2] << "; ";
+        return false;
+    };
+    for (int attempt = 1; attempt <= tries_; ++attempt) {
+        const int shown = x_->Showings("Param1");
+        const char* arrow = arrows[std::uniform_int_distribution<int>(0, 3)(rng_)];
+        const int repeats = std::uniform_int_distribution<int>(1, 3)(rng_);
+        const auto pause = Between(0, 3);
+        // A showing that the keys reach as it opens, closed at once; the keys typed again
+        // once it has gone, just before the click that opens the next.
+        x_->Click(On(main_, kSetParam1));
+        ASSERT_TRUE(x_->WaitForShowings("Param1", shown + 1, 30s)) << "\"Param1\" did not open";
+        x_->Key(arrow, {}, repeats);
+        std::this_thread::sleep_for(pause);
+        x_->Click(closeBox);
+        ASSERT_TRUE(x_->WaitForHidings("Param1", shown + 1, 30s)) << "\"Param1\" did not close";
+        std::this_thread::sleep_for(pause);
+        x_->Key(arrow, {}, repeats);
+        x_->Click(On(main_, kSetParam1));
+        if (!opensAsTheScene(shown + 2)) {
+            ++wrong;
+            std::cout << "try " << attempt << " after a showing, " << arrow << " x" << repeats
+                      << ", " << pause.count() << " ms apart" << std::endl;
+        }
+        // Keys between a click on the main window and the one that opens the dialog.
+        x_->Click(On(main_, kStop));
+        std::this_thread::sleep_for(pause);
+        x_->Key(arrow, {}, repeats);
+        std::this_thread::sleep_for(pause);
+        x_->Click(On(main_, kSetParam1));
+        if (!opensAsTheScene(shown + 3)) {
+            ++wrong;
+            std::cout << "try " << attempt << " after Stop, " << arrow << " x" << repeats << ", "
+                      << pause.count() << " ms apart" << std::endl;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "keys typed before the click reached the dialog it opened in " << wrong
+                        << " of " << 2 * tries_ << " showings; seed " << seed_;
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 #include <QByteArray>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
@@ -47,6 +51,11 @@ bool Blocked(xcb_window_t window) {
            !dialog->isAncestorOf(target);
 }
 
+// The server's clock counts milliseconds in 32 bits and wraps after 49 days.
+bool Earlier(std::uint32_t time, std::uint32_t than) {
+    return static_cast<std::int32_t>(time - than) < 0;
+}
+
 }  // namespace
 
 InputOrderFilter::InputOrderFilter() {
@@ -68,7 +77,7 @@ InputOrderFilter::~InputOrderFilter() {
 }
 
 bool InputOrderFilter::PointerInputInFlight() {
-    return installed != nullptr && installed->done_ < installed->reported_;
+    return installed != nullptr && !installed->clicks_.empty();
 }
 
 bool InputOrderFilter::KnowsTheServer() {
@@ -101,52 +110,100 @@ bool InputOrderFilter::nativeEventFilter(const QByteArray& eventType, void* mess
 }
 
 // The device's own report (it is its own source) comes first and unheld; the pointer's
-// follows once the window manager lets it.
+// follows, with the same time, once the window manager lets it.
 void InputOrderFilter::PointerEvent(const void* message) {
     const auto* button = static_cast<const xcb_input_button_press_event_t*>(message);
     if (!ClickButton(button->detail)) return;
-    if (!PointerInputInFlight()) flightBound_.start();
+    if (clicks_.empty()) flightBound_.start();
+    const bool press = button->event_type == XCB_INPUT_BUTTON_PRESS;
     if (button->deviceid == button->sourceid) {
-        ++reported_;
+        clicks_.push_back({++arrived_, button->time, press, button->detail, false});
         return;
     }
+    auto click = std::find_if(clicks_.begin(), clicks_.end(), [&](const Click& c) {
+        return !c.pointed && c.time == button->time && c.press == press &&
+               c.button == button->detail;
+    });
     // Where the server reports no device of its own, the pointer's report is the first.
-    if (pointed_ == reported_) ++reported_;
-    ++pointed_;
+    if (click == clicks_.end()) {
+        clicks_.push_back({++arrived_, button->time, press, button->detail, false});
+        click = std::prev(clicks_.end());
+    }
+    click->pointed = true;
     // Qt drops input for a window that a dialog blocks; it is done with as it comes.
     if (Blocked(button->event)) {
-        ++done_;
-    } else {
-        ++undelivered_;
+        clicks_.erase(click);
+        if (clicks_.empty()) flightBound_.stop();
+        SendHeldKeys();
     }
-    if (!PointerInputInFlight()) flightBound_.stop();
+}
+
+// Qt hands a press or release on with the server's time.
+void InputOrderFilter::Handed(const QEvent& event) {
+    const auto& mouse = static_cast<const QMouseEvent&>(event);
+    const bool press = event.type() == QEvent::MouseButtonPress;
+    const auto time = static_cast<std::uint32_t>(mouse.timestamp());
+    auto click = std::find_if(clicks_.begin(), clicks_.end(), [&](const Click& c) {
+        return c.pointed && c.press == press && c.time == time;
+    });
+    if (click == clicks_.end()) {
+        click = std::find_if(clicks_.begin(), clicks_.end(),
+                             [&](const Click& c) { return c.pointed && c.press == press; });
+    }
+    if (press) {
+        lastPress_ = time;
+        lastPressArrival_ = click == clicks_.end() ? 0 : click->arrival;
+    }
+    if (click == clicks_.end()) return;
+    clicks_.erase(click);
+    if (clicks_.empty()) flightBound_.stop();
+    SendHeldKeys();
 }
 
 void InputOrderFilter::ForgetClicksInFlight() {
-    pointed_ = reported_;
-    done_ = reported_;
-    undelivered_ = 0;
+    clicks_.clear();
+}
+
+// Keys come back in the order they were sent; one the server could not deliver, to a
+// window gone meanwhile, is passed over.
+std::uint64_t InputOrderFilter::ArrivalOfReturning(const xcb_key_press_event_t& key) {
+    while (!returning_.empty()) {
+        const Returning sent = returning_.front();
+        returning_.pop_front();
+        if (sent.time == key.time && sent.detail == key.detail &&
+            sent.type == (key.response_type & ~kSentByAClient))
+            return sent.arrival;
+    }
+    return 0;
 }
 
 bool InputOrderFilter::KeyComes(void* message) {
     auto* key = static_cast<xcb_key_press_event_t*>(message);
     const bool sentBack = (key->response_type & kSentByAClient) != 0 && key->pad0 == kSentBack;
+    std::uint64_t arrival = 0;
     if (sentBack) {
         key->pad0 = 0;
-        if (returning_ > 0) --returning_;
+        arrival = ArrivalOfReturning(*key);
+    } else {
+        arrival = ++arrived_;
     }
-    // A key sent back is older than anything still held.
-    const bool wait =
-        BlockedBeforeTheDialogHasTheFocus() || (!sentBack && (!held_.empty() || returning_ > 0));
+    // Typed before the dialog was opened, the key was for a window it now blocks.
+    if (BeforeTheDialog(key->time, arrival)) return true;
+    // A key sent back is older than anything still held, and was sent once every click
+    // before it had been handed on; a new key waits for the clicks reported before it.
+    const bool wait = BlockedBeforeTheDialogHasTheFocus() ||
+                      (!sentBack && (!held_.empty() || !returning_.empty() || !clicks_.empty()));
     if (!wait) {
-        if (!held_.empty() && returning_ == 0) SendHeldKeys();
+        if (!held_.empty() && returning_.empty()) SendHeldKeys();
         return false;
     }
-    KeyEvent copy;
-    std::memcpy(copy.data(), key, copy.size());
+    HeldKey copy;
+    std::memcpy(copy.event.data(), key, copy.event.size());
+    copy.arrival = arrival;
     if (sentBack) {
         held_.insert(held_.begin() + static_cast<std::ptrdiff_t>(heldReturning_++), copy);
     } else {
+        copy.waits = true;
         held_.push_back(copy);
     }
     if (held_.size() == 1) bound_.start();
@@ -168,40 +225,81 @@ bool InputOrderFilter::BlockedBeforeTheDialogHasTheFocus() const {
     return focus == nullptr || focus != dialog->windowHandle();
 }
 
+// A key and a press of the same millisecond are told apart by the order the server
+// reported them in, where it is known.
+bool InputOrderFilter::BeforeTheDialog(std::uint32_t keyTime, std::uint64_t arrival) const {
+    const QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr || dialog != dialog_) return false;
+    if (arrival != 0 && dialogOpenedAfter_ != 0) return arrival < dialogOpenedAfter_;
+    return Earlier(keyTime, dialogOpenedAt_);
+}
+
+// A dialog is shown from the handler of the input that opens it: its press is the last
+// Qt handed on. Shown again as it is restored, it is the same dialog.
+void InputOrderFilter::DialogShown(QObject* watched) {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (!widget->isWindow() || !widget->isModal()) return;
+    dialog_ = widget;
+    dialogOpenedAt_ = lastPress_;
+    dialogOpenedAfter_ = lastPressArrival_;
+}
+
 // Clicks are counted where Qt hands them to a window: the click that opens a dialog
 // does so right here, and the held keys come in again inside the dialog's own loop.
 bool InputOrderFilter::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (undelivered_ > 0 && watched->isWindowType() &&
-        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
-        --undelivered_;
-        ++done_;
-        if (!PointerInputInFlight()) flightBound_.stop();
-        SendHeldKeys();
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            if (watched->isWindowType()) Handed(*event);
+            break;
+        case QEvent::KeyPress:
+            if (watched->isWindowType()) {
+                const auto time =
+                    static_cast<std::uint32_t>(static_cast<const QKeyEvent*>(event)->timestamp());
+                if (Earlier(lastPress_, time)) {
+                    lastPress_ = time;
+                    lastPressArrival_ = 0;
+                }
+            }
+            break;
+        case QEvent::Show:
+            if (watched->isWidgetType() && !event->spontaneous()) DialogShown(watched);
+            break;
+        default:
+            break;
     }
     return false;
 }
 
-// Keys go on in the order they came. Qt gives a key to the window that has the focus,
-// whichever window the key was for: the keys go to that window, which is sure to exist.
+// Keys go on in the order they came, as far as no click before them is still on its
+// way. Qt gives a key to the window that has the focus, whichever window the key was
+// for: the keys go to that window, which is sure to exist.
 void InputOrderFilter::SendHeldKeys() {
     const QWindow* focus = QGuiApplication::focusWindow();
     if (held_.empty() || BlockedBeforeTheDialogHasTheFocus() || focus == nullptr) return;
     xcb_connection_t* connection = Connection();
     if (connection == nullptr) return;
-    for (KeyEvent& copy : held_) {
-        auto* key = reinterpret_cast<xcb_key_press_event_t*>(copy.data());
+    // Keys are in the order they came; the first that waits for a click stops the rest.
+    const std::uint64_t pending = clicks_.empty() ? arrived_ + 1 : clicks_.front().arrival;
+    std::size_t sent = 0;
+    for (HeldKey& copy : held_) {
+        if (copy.waits && copy.arrival > pending) break;
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(copy.event.data());
         key->event = static_cast<xcb_window_t>(focus->winId());
         key->pad0 = kSentBack;
         xcb_send_event(connection, 0, key->event,
                        XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
-                       reinterpret_cast<const char*>(copy.data()));
-        ++returning_;
+                       reinterpret_cast<const char*>(copy.event.data()));
+        returning_.push_back({key->time, key->detail,
+                              static_cast<std::uint8_t>(key->response_type & ~kSentByAClient),
+                              copy.arrival});
+        ++sent;
     }
+    if (sent == 0) return;
     xcb_flush(connection);
-    held_.clear();
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(sent));
     heldReturning_ = 0;
-    bound_.stop();
+    if (held_.empty()) bound_.stop();
 }
 
 // A dialog that never takes the focus, or keys that never came back: what was held
@@ -209,7 +307,7 @@ void InputOrderFilter::SendHeldKeys() {
 // or that no window of the program has the focus for, are dropped, as Qt drops them.
 void InputOrderFilter::GiveUpWaiting() {
     ForgetClicksInFlight();
-    returning_ = 0;
+    returning_.clear();
     SendHeldKeys();
     held_.clear();
     heldReturning_ = 0;
