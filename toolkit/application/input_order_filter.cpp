@@ -6,10 +6,12 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointF>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -110,42 +112,63 @@ bool InputOrderFilter::nativeEventFilter(const QByteArray& eventType, void* mess
 }
 
 // The device's own report (it is its own source) comes first and unheld; the pointer's
-// follows, with the same time, once the window manager lets it.
+// follows, with the same time and place, once the window manager lets it.
 void InputOrderFilter::PointerEvent(const void* message) {
     const auto* button = static_cast<const xcb_input_button_press_event_t*>(message);
     if (!ClickButton(button->detail)) return;
     if (clicks_.empty()) flightBound_.start();
-    const bool press = button->event_type == XCB_INPUT_BUTTON_PRESS;
+    const Click reported{0,
+                         button->time,
+                         button->event_type == XCB_INPUT_BUTTON_PRESS,
+                         button->detail,
+                         button->root_x >> 16,
+                         button->root_y >> 16,
+                         false};
+    const auto same = [&](const Click& c) {
+        return c.time == reported.time && c.press == reported.press &&
+               c.button == reported.button && c.x == reported.x && c.y == reported.y;
+    };
     if (button->deviceid == button->sourceid) {
-        clicks_.push_back({++arrived_, button->time, press, button->detail, false});
+        clicks_.push_back(reported);
+        clicks_.back().arrival = ++arrived_;
         return;
     }
-    auto click = std::find_if(clicks_.begin(), clicks_.end(), [&](const Click& c) {
-        return !c.pointed && c.time == button->time && c.press == press &&
-               c.button == button->detail;
-    });
+    auto click = std::find_if(clicks_.begin(), clicks_.end(),
+                              [&](const Click& c) { return !c.pointed && same(c); });
     // Where the server reports no device of its own, the pointer's report is the first.
     if (click == clicks_.end()) {
-        clicks_.push_back({++arrived_, button->time, press, button->detail, false});
+        clicks_.push_back(reported);
+        clicks_.back().arrival = ++arrived_;
         click = std::prev(clicks_.end());
     }
     click->pointed = true;
-    // Qt drops input for a window that a dialog blocks; it is done with as it comes.
-    if (Blocked(button->event)) {
+    // Qt drops input for a window that a dialog blocks, or one it has just destroyed; it
+    // is done with as it comes.
+    if (QWidget::find(button->event) == nullptr || Blocked(button->event)) {
         clicks_.erase(click);
         if (clicks_.empty()) flightBound_.stop();
         SendHeldKeys();
     }
 }
 
-// Qt hands a press or release on with the server's time.
-void InputOrderFilter::Handed(const QEvent& event) {
+// Qt hands a press or release on with the server's time, at the place it came.
+void InputOrderFilter::Handed(const QObject& window, const QEvent& event) {
     const auto& mouse = static_cast<const QMouseEvent&>(event);
     const bool press = event.type() == QEvent::MouseButtonPress;
     const auto time = static_cast<std::uint32_t>(mouse.timestamp());
+    const QPointF at =
+        mouse.globalPosition() * static_cast<const QWindow&>(window).devicePixelRatio();
+    const auto near = [&](const Click& c) {
+        return std::abs(c.x - at.x()) <= 1 && std::abs(c.y - at.y()) <= 1;
+    };
     auto click = std::find_if(clicks_.begin(), clicks_.end(), [&](const Click& c) {
-        return c.pointed && c.press == press && c.time == time;
+        return c.pointed && c.press == press && c.time == time && near(c);
     });
+    if (click == clicks_.end()) {
+        click = std::find_if(clicks_.begin(), clicks_.end(), [&](const Click& c) {
+            return c.pointed && c.press == press && c.time == time;
+        });
+    }
     if (click == clicks_.end()) {
         click = std::find_if(clicks_.begin(), clicks_.end(),
                              [&](const Click& c) { return c.pointed && c.press == press; });
@@ -250,7 +273,7 @@ bool InputOrderFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
-            if (watched->isWindowType()) Handed(*event);
+            if (watched->isWindowType()) Handed(*watched, *event);
             break;
         case QEvent::KeyPress:
             if (watched->isWindowType()) {

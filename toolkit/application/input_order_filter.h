@@ -53,6 +53,7 @@ private:
         std::uint32_t time = 0;     // the server's, which a replayed press keeps
         bool press = false;
         std::uint32_t button = 0;
+        int x = 0, y = 0;      // on the screen, in the server's pixels
         bool pointed = false;  // the pointer's own report has come too
     };
     struct HeldKey {
@@ -70,7 +71,7 @@ private:
 
     bool KnowsTheServer();
     void PointerEvent(const void* message);
-    void Handed(const QEvent& event);
+    void Handed(const QObject& window, const QEvent& event);
     bool KeyComes(void* message);
     bool BlockedBeforeTheDialogHasTheFocus() const;
     bool BeforeTheDialog(std::uint32_t keyTime, std::uint64_t arrival) const;
