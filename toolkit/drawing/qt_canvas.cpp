@@ -52,26 +52,6 @@ QImage* DirectTarget(QPainter& painter, const QTransform& toDevice) {
 
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
 
-// The part two rectangles share, empty as QRect's & makes it: that is a call into Qt,
-// and a paint cuts a rectangle for every band of every figure.
-QRect Cut(const QRect& a, const QRect& b) {
-    const int left = std::max(a.left(), b.left());
-    const int right = std::min(a.right(), b.right());
-    const int top = std::max(a.top(), b.top());
-    const int bottom = std::min(a.bottom(), b.bottom());
-    if (left > right || top > bottom) return {};
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-// A row of one colour, in blocks of a fixed length that the compiler writes as a few
-// of its widest stores with no loop of its own: half the instructions of one loop over
-// the whole row, which counts most in the first picture's water.
-void FillRow(QRgb* row, int count, QRgb colour) {
-    constexpr int kBlock = 16;
-    for (; count >= kBlock; count -= kBlock, row += kBlock) std::fill_n(row, kBlock, colour);
-    std::fill_n(row, count, colour);
-}
-
 }  // namespace
 
 QtCanvas::QtCanvas(QPainter& painter, const QPalette& palette, FigureSprites* sprites)
@@ -137,10 +117,10 @@ void QtCanvas::ApplyPainterClip() {
 void QtCanvas::Fill(const QRect& device, QRgb colour) {
     colour |= 0xff000000u;
     if (directBits_ != nullptr) {
-        const QRect r = Cut(Cut(device, directBounds_), wantedClip_.value_or(directBounds_));
+        const QRect r = device & directBounds_ & wantedClip_.value_or(directBounds_);
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            FillRow(reinterpret_cast<QRgb*>(directBits_ + y * directStride_) + r.left(), r.width(),
-                    colour);
+            QRgb* row = reinterpret_cast<QRgb*>(directBits_ + y * directStride_) + r.left();
+            std::fill_n(row, r.width(), colour);
         }
         return;
     }
@@ -153,7 +133,7 @@ void QtCanvas::Fill(const QRect& device, QRgb colour) {
 void QtCanvas::Copy(const QPoint& to, const QImage& from, const QRect& part) {
     if (directBits_ != nullptr && from.format() == QImage::Format_RGB32) {
         const QRect target =
-            Cut(Cut(QRect(to, part.size()), directBounds_), wantedClip_.value_or(directBounds_));
+            QRect(to, part.size()) & directBounds_ & wantedClip_.value_or(directBounds_);
         const QPoint source = part.topLeft() + (target.topLeft() - to);
         const auto bytes = static_cast<std::size_t>(target.width()) * sizeof(QRgb);
         for (int y = 0; y < target.height(); ++y) {
@@ -231,7 +211,7 @@ void QtCanvas::DrawFigure(scene::TShapeType shape, const scene::Rect& box, scene
     const scene::Rect part = Clipped(box);
     if (part.IsEmpty()) return;
     const QRect device = DeviceRect(box);
-    const QRect shown = Cut(DeviceRect(part), device);
+    const QRect shown = DeviceRect(part) & device;
     if (shown.isEmpty()) return;
     const FigureSprites::Key key{shape, device.width(),          device.height(),
                                  pen_,  ToQRgb(brush, palette_), beneath_};
@@ -249,7 +229,7 @@ void QtCanvas::DrawFigure(scene::TShapeType shape, const scene::Rect& box, scene
     }
     const QRgb outline = qRgb(0, 0, 0);
     for (const scene::FigureBand& band : *drawing.Bands) {
-        const QRect r = Cut(ToQRect(band.Box).translated(device.topLeft()), shown);
+        const QRect r = ToQRect(band.Box).translated(device.topLeft()) & shown;
         if (!r.isEmpty()) Fill(r, band.Outline ? outline : key.Brush);
     }
 }
