@@ -140,6 +140,7 @@ protected:
     // so that the dialog can be checked as it opened.
     void Burst(int count) {
         opened_.clear();
+        keyMayOpen_ = false;
         for (int i = 0; i < count; ++i) {
             std::vector<std::pair<std::string, std::function<void()>>> choices;
             for (const MainButton& button : kMainButtons) {
@@ -153,10 +154,13 @@ protected:
             if (x_->OnScreen("Param2")) AddParam2(choices);
             for (const Key& key : kKeys) {
                 const int repeats = std::uniform_int_distribution<int>(1, 6)(rng_);
-                choices.push_back(
-                    {std::string("key ") + key.modifiers + key.name + " x" +
-                         std::to_string(repeats),
-                     [this, key, repeats] { x_->Key(key.name, key.modifiers, repeats); }});
+                choices.push_back({std::string("key ") + key.modifiers + key.name + " x" +
+                                       std::to_string(repeats),
+                                   [this, key, repeats] {
+                                       x_->Key(key.name, key.modifiers, repeats);
+                                       const std::string name = key.name;
+                                       if (name == "Return" || name == "space") keyMayOpen_ = true;
+                                   }});
             }
             choices.push_back({"minimise", [this] {
                                    std::optional<WindowId> window = x_->OnScreen("Param1");
@@ -251,7 +255,10 @@ protected:
         if (param2 && x_->OnScreen("Param2")) {
             if (auto wrong = lastingWrong(&DesktopMonkey::CheckParam2)) return wrong;
         }
-        if (param1 && opened_ == "SetParam1" && x_->OnScreen("Param1")) {
+        // Return or Space on the main window's focused button opens its dialog too, and a
+        // loaded program may not yet show it when the click is sent: then the keys after
+        // that one were the dialog's, and what they chose in it is no fault.
+        if (param1 && opened_ == "SetParam1" && !keyMayOpen_ && x_->OnScreen("Param1")) {
             if (auto wrong = lastingWrong(&DesktopMonkey::CheckParam1)) return wrong;
         }
         if (!param1 && !param2 && dialogBefore_) {
@@ -345,6 +352,7 @@ protected:
     std::vector<std::string> log_;
     std::vector<WindowId> minimised_;
     std::string opened_;
+    bool keyMayOpen_ = false;  // a key of the burst may have opened the dialog first
     bool dialogBefore_ = false;
     std::vector<long> memory_;
 };
