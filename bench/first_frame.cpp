@@ -7,20 +7,27 @@
 // change before the settling time is the answer. Any program is measured the same
 // way, whatever it draws and whether or not the server clears the window first.
 // Memory is read once the picture has settled: the private memory (USS, pages no
-// other process shares) and the peak resident size. The CPU time is that of all the
-// program's threads from launch to the end, when it is stopped; a program that has
-// settled is idle, so that is the CPU time of its start-up.
+// other process shares), the peak resident size, and the program's own memory: the
+// pages it wrote (anonymous, the heap, stacks, the libraries' relocated data among
+// them) and its executable's resident pages. USS counts a library's clean page as
+// the program's whenever no other process on the machine maps it, so it moves with
+// what else runs; the own memory does not, and it is the same count for any program. The CPU time
+// is that of all the program's threads from launch to the end, when it is stopped; a program that
+// has settled is idle, so that is the CPU time of its start-up.
 //
 // usage: first_frame SETTLE_MS PROGRAM [ARGUMENT...]
 // prints: first_frame_ms <ms> cpu_ms <ms> uss_kib <KiB> peak_rss_kib <KiB> window <w>x<h>
+//         own_kib <KiB> executable_kib <KiB>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -103,6 +110,40 @@ long SumOfKeys(const std::string& path, std::initializer_list<std::string_view> 
     return sum;
 }
 
+struct OwnMemory {
+    long executableKib = 0;  // resident pages of the program's own executable file
+    long ownKib = 0;         // those, and every other mapping's anonymous pages
+};
+
+// Reads /proc/PID/smaps: a mapping's header line names its file, if any, and the
+// "Key: value kB" lines after it are that mapping's.
+OwnMemory ReadOwnMemory(const std::string& proc) {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink(proc + "/exe", error);
+    std::ifstream file(proc + "/smaps");
+    OwnMemory memory;
+    bool inExecutable = false;
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        fields >> key;
+        if (key.empty()) continue;
+        if (key.back() != ':') {  // a mapping: address perms offset device inode [path]
+            std::string ignored, path;
+            fields >> ignored >> ignored >> ignored >> ignored;
+            std::getline(fields >> std::ws, path);
+            inExecutable = !error && path == executable.string();
+            continue;
+        }
+        long kib = 0;
+        fields >> kib;
+        if (inExecutable && key == "Rss:") memory.executableKib += kib;
+        if (inExecutable ? key == "Rss:" : key == "Anonymous:") memory.ownKib += kib;
+    }
+    return memory;
+}
+
 double Milliseconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
 }
@@ -151,6 +192,7 @@ int main(int argc, char* argv[]) {
     const std::string proc = "/proc/" + std::to_string(pid);
     const long ussKib = SumOfKeys(proc + "/smaps_rollup", {"Private_Clean:", "Private_Dirty:"});
     const long peakKib = SumOfKeys(proc + "/status", {"VmHWM:"});
+    const OwnMemory own = ReadOwnMemory(proc);
     kill(pid, SIGTERM);
     rusage usage{};
     wait4(pid, nullptr, 0, &usage);
@@ -160,8 +202,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "first_frame: the window of %s could not be read\n", argv[2]);
         return 1;
     }
-    std::printf("first_frame_ms %.1f cpu_ms %.1f uss_kib %ld peak_rss_kib %ld window %dx%d\n",
-                lastChangeMs, Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), ussKib,
-                peakKib, attributes.width, attributes.height);
+    std::printf(
+        "first_frame_ms %.1f cpu_ms %.1f uss_kib %ld peak_rss_kib %ld window %dx%d own_kib %ld "
+        "executable_kib %ld\n",
+        lastChangeMs, Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), ussKib, peakKib,
+        attributes.width, attributes.height, own.ownKib, own.executableKib);
     return 0;
 }
