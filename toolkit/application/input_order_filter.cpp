@@ -298,8 +298,12 @@ bool InputOrderFilter::eventFilter(QObject* watched, QEvent* event) {
 // way. Qt gives a key to the window that has the focus, whichever window the key was
 // for: the keys go to that window, which is sure to exist.
 void InputOrderFilter::SendHeldKeys() {
+    // A window Qt still names as focused after hiding it has no X window any more, and
+    // asking for its id would make a new one.
     const QWindow* focus = QGuiApplication::focusWindow();
-    if (held_.empty() || BlockedBeforeTheDialogHasTheFocus() || focus == nullptr) return;
+    if (held_.empty() || BlockedBeforeTheDialogHasTheFocus() || focus == nullptr ||
+        focus->handle() == nullptr)
+        return;
     xcb_connection_t* connection = Connection();
     if (connection == nullptr) return;
     // Keys are in the order they came; the first that waits for a click stops the rest.
