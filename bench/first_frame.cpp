@@ -11,9 +11,11 @@
 // pages it wrote (anonymous, the heap, stacks, the libraries' relocated data among
 // them) and its executable's resident pages. USS counts a library's clean page as
 // the program's whenever no other process on the machine maps it, so it moves with
-// what else runs; the own memory does not, and it is the same count for any program. The CPU time
-// is that of all the program's threads from launch to the end, when it is stopped; a program that
-// has settled is idle, so that is the CPU time of its start-up.
+// what else runs; the own memory does not, and it is the same count for any program.
+// The peak resident size counts every page the program mapped, the libraries' whole,
+// shared or not. The CPU time is that of all the program's threads from launch to
+// the end, when it is stopped; a program that has settled is idle, so that is the
+// CPU time of its start-up.
 //
 // usage: first_frame SETTLE_MS PROGRAM [ARGUMENT...]
 // prints: first_frame_ms <ms> cpu_ms <ms> uss_kib <KiB> peak_rss_kib <KiB> window <w>x<h>
