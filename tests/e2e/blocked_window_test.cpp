@@ -64,7 +64,7 @@ class BlockedByEither : public BlockedMainWindow, public testing::WithParamInter
 // front with the focus in it, and does nothing else.
 TEST_P(BlockedByEither, AClickBringsTheDialogToTheFront) {
     const WindowId dialog = OpenAndCover(GetParam().Title, GetParam().Button);
-    for (const Point where : {Point{400, 100}, Point{613, 28}}) {  // the water, "Start"
+    for (const Point where : {Point{400, 100}, kStartButton}) {  // the water, "Start"
         Screen().ClickClient(MainWindow(), where);
         EXPECT_TRUE(WaitUntil([&] { return DialogInFront(dialog); }, 30s))
             << "after a click at " << where.X << "," << where.Y << ": " << Describe(dialog);
@@ -85,8 +85,8 @@ TEST_P(BlockedByEither, TheCloseBoxBringsTheDialogToTheFront) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, BlockedByEither,
-                         testing::Values(Dialog{"Param1", {613, 124}},
-                                         Dialog{"Param2", {613, 172}}),
+                         testing::Values(Dialog{"Param1", kSetParam1Button},
+                                         Dialog{"Param2", kSetParam2Button}),
                          [](const auto& info) { return std::string(info.param.Title); });
 
 }  // namespace

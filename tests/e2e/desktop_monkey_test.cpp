@@ -104,10 +104,10 @@ struct MainButton {
     const char* name;
     Point at;
 };
-constexpr MainButton kMainButtons[] = {{"Start", {613, 28}},
-                                       {"Stop", {613, 76}},
-                                       {"SetParam1", {613, 124}},
-                                       {"SetParam2", {613, 172}}};
+constexpr MainButton kMainButtons[] = {{"Start", kStartButton},
+                                       {"Stop", kStopButton},
+                                       {"SetParam1", kSetParam1Button},
+                                       {"SetParam2", kSetParam2Button}};
 
 struct Key {
     const char* name;

@@ -42,7 +42,6 @@ namespace {
 using namespace screen;
 using namespace std::chrono_literals;
 
-constexpr Point kStart{613, 28}, kStop{613, 76}, kSetParam1{613, 124}, kSetParam2{613, 172};
 constexpr Point kWater{400, 100};
 constexpr Point kParam2Fast{44, 139};        // "Быстрая"
 constexpr Point kParam1ChestMark{151, 136};  // CheckBox1's box, dark when ticked
@@ -94,14 +93,14 @@ struct ThirdClick {
     friend void PrintTo(const ThirdClick& row, std::ostream* os) { *os << row.name; }
 };
 
-constexpr ThirdClick kThirdClicks[] = {{"Water", kWater, false}, {"Start", kStart, true}};
+constexpr ThirdClick kThirdClicks[] = {{"Water", kWater, false}, {"Start", kStartButton, true}};
 
 class InputOrderStop : public InputOrder, public ::testing::WithParamInterface<ThirdClick> {};
 
 TEST_P(InputOrderStop, AStopSentBeforeATickIsDueStopsThatTick) {
     const ThirdClick& row = GetParam();
     // The fast speed, 50 ms a tick.
-    x_->Click(On(main_, kSetParam2));
+    x_->Click(On(main_, kSetParam2Button));
     const WindowId param2 = WaitForWindow("Param2");
     Screen().WaitForPaint(param2);
     const QImage before = Screen().ClientShot(param2);
@@ -123,9 +122,9 @@ TEST_P(InputOrderStop, AStopSentBeforeATickIsDueStopsThatTick) {
         const auto toStop = Between(20, 35), toThird = Between(5, 25),
                    toStopAgain = Between(15, 30);
         const Clock::time_point started = Clock::now();
-        x_->Click(On(main_, kStart));
+        x_->Click(On(main_, kStartButton));
         std::this_thread::sleep_for(toStop);
-        x_->Click(On(main_, kStop));
+        x_->Click(On(main_, kStopButton));
         x_->Sync();
         bool inTime = Clock::now() - started < kDue;
         std::this_thread::sleep_for(toThird);
@@ -133,7 +132,7 @@ TEST_P(InputOrderStop, AStopSentBeforeATickIsDueStopsThatTick) {
         x_->Click(On(main_, row.at));
         if (row.stopsAgain) {
             std::this_thread::sleep_for(toStopAgain);
-            x_->Click(On(main_, kStop));
+            x_->Click(On(main_, kStopButton));
             x_->Sync();
             inTime = inTime && Clock::now() - third < kDue;
         }
@@ -154,7 +153,7 @@ TEST_P(InputOrderStop, AStopSentBeforeATickIsDueStopsThatTick) {
             std::cout << ": the fish moved from " << *still << " to " << after.value_or(-1)
                       << std::endl;
             // Stopped for the next try.
-            x_->Click(On(main_, kStop));
+            x_->Click(On(main_, kStopButton));
             x_->Settle(300ms);
         }
     }
@@ -176,7 +175,7 @@ TEST_F(InputOrder, KeysTypedAsADialogOpensGoToIt) {
         x_->Settle(100ms);
         const int param1 = x_->Showings("Param1"), param2 = x_->Showings("Param2");
         const int spaces = std::uniform_int_distribution<int>(0, 1)(rng_) * 2 + 1;  // 1 or 3
-        x_->Click(On(main_, kSetParam1));
+        x_->Click(On(main_, kSetParam1Button));
         const auto clicked = std::chrono::steady_clock::now();
         while (!x_->Existing("Param1") && std::chrono::steady_clock::now() - clicked < 30s)
             x_->Settle(1ms);
@@ -230,13 +229,13 @@ TEST_F(InputOrder, KeysTypedJustAfterAClickComeAfterIt) {
     int wrong = 0;
     for (int attempt = 1; attempt <= tries_; ++attempt) {
         // The focus on "Stop", which the fish stands still for, and then on "SetParam2".
-        x_->Click(On(main_, kStop));
+        x_->Click(On(main_, kStopButton));
         x_->Key("Tab");
         x_->Key("Tab");
         x_->Settle(100ms);
         const int param1 = x_->Showings("Param1"), param2 = x_->Showings("Param2");
         const int spaces = std::uniform_int_distribution<int>(1, 3)(rng_);
-        x_->Click(On(main_, kSetParam1));
+        x_->Click(On(main_, kSetParam1Button));
         x_->Key("space", {}, spaces);
         ASSERT_TRUE(x_->WaitForShowings("Param1", param1 + 1, 30s) ||
                     x_->WaitForShowings("Param2", param2 + 1, 1s))
@@ -279,7 +278,7 @@ std::array<int, 3> Choices(const QImage& dialog) {
 // window), never to the showing the click opens, which must show the scene as it is.
 TEST_F(InputOrder, KeysTypedBeforeTheClickThatOpensADialogStayOutOfIt) {
     // The water colours take the focus; the close box applies nothing.
-    x_->Click(On(main_, kSetParam1));
+    x_->Click(On(main_, kSetParam1Button));
     WindowId dialog = WaitForWindow("Param1");
     Screen().WaitForPaint(dialog);
     const Box param1 = Screen().ClientArea(dialog);
@@ -317,7 +316,7 @@ TEST_F(InputOrder, KeysTypedBeforeTheClickThatOpensADialogStayOutOfIt) {
         const auto pause = Between(0, 3);
         // A showing that the keys reach as it opens, closed at once; the keys typed again
         // once it has gone, just before the click that opens the next.
-        x_->Click(On(main_, kSetParam1));
+        x_->Click(On(main_, kSetParam1Button));
         ASSERT_TRUE(x_->WaitForShowings("Param1", shown + 1, 30s)) << "\"Param1\" did not open";
         x_->Key(arrow, {}, repeats);
         std::this_thread::sleep_for(pause);
@@ -325,18 +324,18 @@ TEST_F(InputOrder, KeysTypedBeforeTheClickThatOpensADialogStayOutOfIt) {
         ASSERT_TRUE(x_->WaitForHidings("Param1", shown + 1, 30s)) << "\"Param1\" did not close";
         std::this_thread::sleep_for(pause);
         x_->Key(arrow, {}, repeats);
-        x_->Click(On(main_, kSetParam1));
+        x_->Click(On(main_, kSetParam1Button));
         if (!opensAsTheScene(shown + 2)) {
             ++wrong;
             std::cout << "try " << attempt << " after a showing, " << arrow << " x" << repeats
                       << ", " << pause.count() << " ms apart" << std::endl;
         }
         // Keys between a click on the main window and the one that opens the dialog.
-        x_->Click(On(main_, kStop));
+        x_->Click(On(main_, kStopButton));
         std::this_thread::sleep_for(pause);
         x_->Key(arrow, {}, repeats);
         std::this_thread::sleep_for(pause);
-        x_->Click(On(main_, kSetParam1));
+        x_->Click(On(main_, kSetParam1Button));
         if (!opensAsTheScene(shown + 3)) {
             ++wrong;
             std::cout << "try " << attempt << " after Stop, " << arrow << " x" << repeats << ", "

@@ -12,7 +12,6 @@ namespace {
 using namespace screen;
 using namespace std::chrono_literals;
 
-constexpr Point kSetParam1{613, 124};  // "SetParam1": client 576..650 x 112..136
 // In "Param1": the second row of the fish kinds ("Карась") and of the water
 // colours ("Голубой"), rows 43..71 of their groups, and OK at 240..314 x 208..232.
 constexpr Point kCrucianCarp{30, 57};
@@ -32,7 +31,7 @@ protected:
         ASSERT_EQ(before.pixel(kBody.X, kBody.Y), kYellow);
         ASSERT_EQ(before.pixel(kWater.X, kWater.Y), kNavy);
 
-        Screen().ClickClient(MainWindow(), kSetParam1);
+        Screen().ClickClient(MainWindow(), kSetParam1Button);
         dialog_ = WaitForWindow("Param1");
         Screen().WaitForPaint(dialog_);
         Screen().ClickClient(dialog_, kCrucianCarp);

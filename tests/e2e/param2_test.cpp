@@ -12,7 +12,6 @@ namespace {
 using namespace screen;
 using namespace std::chrono_literals;
 
-constexpr Point kSetParam2{613, 172};    // "SetParam2": client 576..650 x 160..184
 constexpr Point kChestButton{180, 139};  // "Сундук" in "Param2": client 136..224 x 128..149
 constexpr Point kChestInside{230,
                              390};  // inside the chest, below its label, above the ground's edge
@@ -20,7 +19,7 @@ constexpr Point kChestInside{230,
 TEST_F(ProgramTest, Param2ChestButtonHidesTheChestWhileTheDialogIsOpen) {
     ASSERT_EQ(Screen().ClientShot(MainWindow()).pixel(kChestInside.X, kChestInside.Y), kMaroon);
 
-    Screen().ClickClient(MainWindow(), kSetParam2);
+    Screen().ClickClient(MainWindow(), kSetParam2Button);
     const WindowId dialog = WaitForWindow("Param2");
     Screen().WaitForPaint(dialog);
     Screen().ClickClient(dialog, kChestButton);

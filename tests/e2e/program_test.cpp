@@ -58,9 +58,6 @@ WindowId ProgramTest::WaitForWindow(const std::string& title) {
 }
 
 void ProgramTest::Reach(ProgramState state) {
-    constexpr Point kStart{613, 28};
-    constexpr Point kSetParam1{613, 124};
-    constexpr Point kSetParam2{613, 172};
     switch (state) {
         case ProgramState::Stopped:
             break;
@@ -70,17 +67,17 @@ void ProgramTest::Reach(ProgramState state) {
                 return desktop_->ClientShot(mainWindow_).copy(0, 184, 569, 57);
             };
             const QImage still = fishRows();
-            desktop_->ClickClient(mainWindow_, kStart);
+            desktop_->ClickClient(mainWindow_, kStartButton);
             ASSERT_TRUE(WaitUntil([&] { return fishRows() != still; }, std::chrono::seconds(30)))
                 << "the fish did not swim after Start";
             break;
         }
         case ProgramState::Param1Open:
-            desktop_->ClickClient(mainWindow_, kSetParam1);
+            desktop_->ClickClient(mainWindow_, kSetParam1Button);
             desktop_->WaitForPaint(WaitForWindow("Param1"));
             break;
         case ProgramState::Param2Open:
-            desktop_->ClickClient(mainWindow_, kSetParam2);
+            desktop_->ClickClient(mainWindow_, kSetParam2Button);
             desktop_->WaitForPaint(WaitForWindow("Param2"));
             break;
     }

@@ -15,13 +15,20 @@ namespace e2e {
 
 inline constexpr char kMainWindowTitle[] = "Zembrula!!!";
 
+// The middles of the main window's buttons, in its client area: each is 74 x 24
+// at x 576, its top 12 above the point.
+inline constexpr Point kStartButton{613, 28};
+inline constexpr Point kStopButton{613, 76};
+inline constexpr Point kSetParam1Button{613, 124};
+inline constexpr Point kSetParam2Button{613, 172};
+
 // Each test gets its own desktop with the built program running on it and its
 // main window shown and drawn. Everything started is stopped when the test
 // ends, passed or failed; a failed test also prints what the program, the X
 // server and the window manager wrote on standard error.
 //
 //     TEST_F(ProgramTest, SetParam1ShowsItsDialog) {
-//         Screen().ClickClient(MainWindow(), {613, 124});  // "SetParam1"
+//         Screen().ClickClient(MainWindow(), kSetParam1Button);
 //         const WindowId dialog = WaitForWindow("Param1");
 //         Screen().WaitForPaint(dialog);
 //         const QImage picture = Screen().ClientShot(dialog);

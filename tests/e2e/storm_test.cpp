@@ -23,8 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr Point kStart{613, 28};
-
 struct Storm {
     const char* dialog;
     Point opener;  // on the main window
@@ -34,8 +32,8 @@ struct Storm {
 };
 
 constexpr Storm kStorms[] = {
-    {"Param1", {613, 124}, {277, 220}},
-    {"Param2", {613, 172}, {269, 212}},
+    {"Param1", kSetParam1Button, {277, 220}},
+    {"Param2", kSetParam2Button, {269, 212}},
 };
 
 int Cycles() {
@@ -64,7 +62,7 @@ TEST_P(ClickStorm, EveryOpeningClickAsTheDialogClosesShowsItAgain) {
         x.Click(ok);
         ASSERT_TRUE(x.WaitForHidings(storm.dialog, hidden + cycle, 30s))
             << "OK did not close the dialog in cycle " << cycle;
-        x.Click(On(main, kStart));
+        x.Click(On(main, kStartButton));
         x.Click(On(main, storm.opener));
         if (!x.WaitForShowings(storm.dialog, shown + cycle, 5s)) {
             ++lost;

@@ -14,9 +14,6 @@ namespace {
 using namespace screen;
 using namespace std::chrono_literals;
 
-constexpr Point kStart{613, 28};  // "Start": client 576..650 x 16..40
-constexpr Point kStop{613, 76};   // "Stop": client 576..650 x 64..88
-
 // "SetParam1", client 576..650 x 112..136, as it is drawn: with or without the focus.
 QImage SetParam1Button(const QImage& client) {
     return client.copy(576, 112, 75, 25);
@@ -57,7 +54,7 @@ protected:
     // the machine: the program takes its input in order, so when a Tab pressed after
     // the click has brought the focus to "SetParam1", the click is behind it.
     bool StopAndWaitUntilHandled() {
-        Screen().ClickClient(MainWindow(), kStop);
+        Screen().ClickClient(MainWindow(), kStopButton);
         const QImage unfocused = SetParam1Button(Shot());
         Screen().Key(MainWindow(), "Tab");
         return WaitUntil([&] { return SetParam1Button(Shot()) != unfocused; }, 30s);
@@ -78,7 +75,7 @@ TEST_F(SwimmingTest, StartSetsTheFishSwimmingLeftAndStopFreezesIt) {
     ASSERT_TRUE(atStart) << "no yellow body on its middle row";
     ASSERT_TRUE(StillFishRows()) << "the fish moved before Start";
 
-    Screen().ClickClient(MainWindow(), kStart);
+    Screen().ClickClient(MainWindow(), kStartButton);
     const std::optional<int> moved = WaitForBodyLeftOf(*atStart);
     ASSERT_TRUE(moved) << "the fish did not move within 30 s of Start";
     EXPECT_EQ((*atStart - *moved) % 10, 0) << "steps of 10: from " << *atStart << " to " << *moved;
@@ -99,7 +96,7 @@ TEST_F(SwimmingTest, StartSetsTheFishSwimmingLeftAndStopFreezesIt) {
 TEST_F(SwimmingTest, ClosingTheWindowWhileTheFishSwimsEndsTheProgramAtOnce) {
     const std::optional<int> atStart = BodyLeft(Shot());
     ASSERT_TRUE(atStart);
-    Screen().ClickClient(MainWindow(), kStart);
+    Screen().ClickClient(MainWindow(), kStartButton);
     ASSERT_TRUE(WaitForBodyLeftOf(*atStart)) << "the fish did not move within 30 s of Start";
 
     const auto closed = std::chrono::steady_clock::now();

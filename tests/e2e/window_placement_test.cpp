@@ -37,8 +37,8 @@ struct DesignedWindow {
 
 constexpr DesignedWindow kMainWindow{kMainWindowTitle, {191, 112}, {}};
 constexpr DesignedWindow kDialogs[] = {
-    {"Param1", {663, 180}, {613, 124}},
-    {"Param2", {669, 129}, {613, 172}},
+    {"Param1", {663, 180}, kSetParam1Button},
+    {"Param2", {669, 129}, kSetParam2Button},
 };
 
 class WindowPlacement : public ProgramTest, public ::testing::WithParamInterface<ScreenCase> {

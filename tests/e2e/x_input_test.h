@@ -15,8 +15,8 @@ namespace e2e {
 //     class Burst : public XInputTest {};
 //
 //     TEST_F(Burst, StartThenStopAtOnce) {
-//         x_->Click(On(main_, {613, 28}));  // "Start"
-//         x_->Click(On(main_, {613, 76}));  // "Stop"
+//         x_->Click(On(main_, kStartButton));
+//         x_->Click(On(main_, kStopButton));
 //         x_->Sync();
 //         ...
 //     }
