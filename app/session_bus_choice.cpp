@@ -6,9 +6,9 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QtGlobal>
-#include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include "toolkit/desktop/x11_connection.h"
+
 namespace {
 
 bool SessionBusGiven() {
@@ -26,21 +28,10 @@ bool SessionBusGiven() {
     return !runtime.isEmpty() && QFileInfo(QFile::decodeName(runtime + "/bus")).exists();
 }
 
-// The atom of `name` if the server has one; it makes none.
-xcb_atom_t ExistingAtom(xcb_connection_t* connection, const QByteArray& name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(name.size()), name.constData()),
-        nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
 // A text property of an X window, if it has one.
 std::optional<QByteArray> TextProperty(xcb_connection_t* connection, xcb_window_t window,
-                                       const QByteArray& name) {
-    const xcb_atom_t property = ExistingAtom(connection, name);
+                                       std::string_view name) {
+    const xcb_atom_t property = toolkit::ExistingAtom(connection, name);
     if (property == XCB_ATOM_NONE) return std::nullopt;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection,
@@ -67,8 +58,10 @@ std::optional<QByteArray> AutolaunchedBus(xcb_connection_t* connection) {
     const QByteArray machine = machineFile.readAll().trimmed();
     const passwd* user = getpwuid(getuid());
     if (user == nullptr || machine.isEmpty()) return std::nullopt;
-    const xcb_atom_t selection = ExistingAtom(
-        connection, "_DBUS_SESSION_BUS_SELECTION_" + QByteArray(user->pw_name) + "_" + machine);
+    const QByteArray selectionName =
+        "_DBUS_SESSION_BUS_SELECTION_" + QByteArray(user->pw_name) + "_" + machine;
+    const xcb_atom_t selection = toolkit::ExistingAtom(
+        connection, std::string_view(selectionName.constData(), selectionName.size()));
     if (selection == XCB_ATOM_NONE) return std::nullopt;
     xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
         connection, xcb_get_selection_owner(connection, selection), nullptr);

@@ -14,6 +14,17 @@ namespace {
 // not that library, which nothing else in the program loads (Qt carries its own).
 xcb_extension_t inputExtension = {"XInputExtension", 0};
 
+xcb_atom_t AtomOf(xcb_connection_t* connection, std::string_view name, bool onlyIfExists) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection,
+                              xcb_intern_atom(connection, onlyIfExists ? 1 : 0,
+                                              static_cast<std::uint16_t>(name.size()), name.data()),
+                              nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
 }  // namespace
 
 xcb_connection_t* ProgramXConnection() {
@@ -24,13 +35,11 @@ xcb_connection_t* ProgramXConnection() {
 }
 
 xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
-        nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
+    return AtomOf(connection, name, false);
+}
+
+xcb_atom_t ExistingAtom(xcb_connection_t* connection, std::string_view name) {
+    return AtomOf(connection, name, true);
 }
 
 std::uint8_t InputExtensionNumber(xcb_connection_t* connection) {
