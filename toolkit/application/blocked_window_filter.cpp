@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -28,11 +27,11 @@ void PointToTheModalDialog(xcb_window_t window, std::optional<xcb_timestamp_t> r
     QTimer::singleShot(0, dialog, [dialog, requestTime] {
         dialog->activateWindow();
         dialog->raise();
-        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!requestTime || x11 == nullptr) return;
-        xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT,
+        xcb_connection_t* connection = ProgramXConnection();
+        if (!requestTime || connection == nullptr) return;
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT,
                             static_cast<xcb_window_t>(dialog->winId()), *requestTime);
-        xcb_flush(x11->connection());
+        xcb_flush(connection);
     });
 }
 
@@ -41,9 +40,8 @@ void PointToTheModalDialog(xcb_window_t window, std::optional<xcb_timestamp_t> r
 // The atoms and the input extension's number are the server's; they are asked for once.
 bool BlockedWindowFilter::KnowsTheServer() {
     if (protocolsAtom_ != 0) return true;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) return false;
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = ProgramXConnection();
+    if (connection == nullptr) return false;
     protocolsAtom_ = InternAtom(connection, "WM_PROTOCOLS");
     deleteWindowAtom_ = InternAtom(connection, "WM_DELETE_WINDOW");
     inputExtension_ = InputExtensionNumber(connection);

@@ -35,11 +35,6 @@ constexpr auto kLongestFlight = std::chrono::milliseconds(100);
 
 InputOrderFilter* installed = nullptr;
 
-xcb_connection_t* Connection() {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 == nullptr ? nullptr : x11->connection();
-}
-
 // The buttons of a click; the wheel's come as buttons too but are not clicks.
 bool ClickButton(std::uint32_t button) {
     return button >= 1 && button <= 3;
@@ -84,7 +79,7 @@ bool InputOrderFilter::PointerInputInFlight() {
 
 bool InputOrderFilter::KnowsTheServer() {
     if (known_) return true;
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = ProgramXConnection();
     if (connection == nullptr) return false;
     inputExtension_ = InputExtensionNumber(connection);
     known_ = true;
@@ -304,7 +299,7 @@ void InputOrderFilter::SendHeldKeys() {
     if (held_.empty() || BlockedBeforeTheDialogHasTheFocus() || focus == nullptr ||
         focus->handle() == nullptr)
         return;
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = ProgramXConnection();
     if (connection == nullptr) return;
     // Keys are in the order they came; the first that waits for a click stops the rest.
     const std::uint64_t pending = clicks_.empty() ? arrived_ + 1 : clicks_.front().arrival;
