@@ -50,6 +50,9 @@ QImage* DirectTarget(QPainter& painter, const QTransform& toDevice) {
     return image;
 }
 
+// Above about this many pixels QImage's fill is the cheaper.
+constexpr int kFewestPixelsForQImageFill = 2048;
+
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
 
 }  // namespace
@@ -67,6 +70,7 @@ QtCanvas::QtCanvas(QPainter& painter, const QPalette& palette, FigureSprites* sp
     if (QImage* image = DirectTarget(painter, toDevice_)) {
         directBits_ = image->bits();
         directStride_ = image->bytesPerLine();
+        directFormat_ = image->format();
         directBounds_ = image->rect();
     }
 }
@@ -113,14 +117,33 @@ void QtCanvas::ApplyPainterClip() {
 
 // Opaque pixels written straight into the image are what the painter would write
 // there, row by row, without the painter's clip and the calls around each fill. A
-// fill is opaque whatever the colour's alpha, as QColor makes it of a QRgb.
+// fill is opaque whatever the colour's alpha, as QColor makes it of a QRgb. A large
+// fill goes to QImage's, which is vectorised for the processor it runs on, through
+// a view of its part of the image: making the view costs an allocation, which only
+// a large fill repays.
 void QtCanvas::Fill(const QRect& device, QRgb colour) {
+    FillWritable(Writable(device), colour);
+}
+
+QRect QtCanvas::Writable(const QRect& device) const {
+    if (directBits_ == nullptr) return device;
+    return device & directBounds_ & wantedClip_.value_or(directBounds_);
+}
+
+void QtCanvas::FillWritable(const QRect& device, QRgb colour) {
+    if (device.isEmpty()) return;
     colour |= 0xff000000u;
     if (directBits_ != nullptr) {
-        const QRect r = device & directBounds_ & wantedClip_.value_or(directBounds_);
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(directBits_ + y * directStride_) + r.left();
-            std::fill_n(row, r.width(), colour);
+        uchar* topLeft =
+            directBits_ + device.top() * directStride_ + device.left() * qsizetype{sizeof(QRgb)};
+        if (device.width() * device.height() >= kFewestPixelsForQImageFill) {
+            QImage(topLeft, device.width(), device.height(), directStride_, directFormat_)
+                .fill(colour);
+            return;
+        }
+        for (int y = 0; y < device.height(); ++y) {
+            std::fill_n(reinterpret_cast<QRgb*>(topLeft + y * directStride_), device.width(),
+                        colour);
         }
         return;
     }
@@ -228,9 +251,13 @@ void QtCanvas::DrawFigure(scene::TShapeType shape, const scene::Rect& box, scene
         return;
     }
     const QRgb outline = qRgb(0, 0, 0);
+    const QRect writable = Writable(shown);
+    // The bands of a figure wholly in view need no cutting, and a figure has a band
+    // or three for every few rows.
+    const bool whole = writable == device;
     for (const scene::FigureBand& band : *drawing.Bands) {
-        const QRect r = ToQRect(band.Box).translated(device.topLeft()) & shown;
-        if (!r.isEmpty()) Fill(r, band.Outline ? outline : key.Brush);
+        const QRect box = ToQRect(band.Box).translated(device.topLeft());
+        FillWritable(whole ? box : box & writable, band.Outline ? outline : key.Brush);
     }
 }
 

@@ -78,6 +78,11 @@ private:
     // Fills or copies device pixels: straight into the image the painter paints on
     // where it can, else through the painter.
     void Fill(const QRect& device, QRgb colour);
+    // What of `device` a fill may write straight into the image: the part inside it
+    // and inside the clip. Through the painter, all of it: the painter clips.
+    QRect Writable(const QRect& device) const;
+    // Fills a part that Writable() has already cut.
+    void FillWritable(const QRect& device, QRgb colour);
     void Copy(const QPoint& to, const QImage& from, const QRect& part);
 
     QPainter& painter_;
@@ -98,6 +103,7 @@ private:
     // clipped or blended beyond what the canvas itself cuts.
     uchar* directBits_ = nullptr;
     qsizetype directStride_ = 0;
+    QImage::Format directFormat_ = QImage::Format_Invalid;
     QRect directBounds_;
     // In device pixels; none: the painter's own clip alone.
     std::optional<QRect> wantedClip_;
