@@ -115,12 +115,6 @@ void QtCanvas::ApplyPainterClip() {
     painterClip_ = wantedClip_;
 }
 
-// Opaque pixels written straight into the image are what the painter would write
-// there, row by row, without the painter's clip and the calls around each fill. A
-// fill is opaque whatever the colour's alpha, as QColor makes it of a QRgb. A large
-// fill goes to QImage's, which is vectorised for the processor it runs on, through
-// a view of its part of the image: making the view costs an allocation, which only
-// a large fill repays.
 void QtCanvas::Fill(const QRect& device, QRgb colour) {
     FillWritable(Writable(device), colour);
 }
@@ -130,6 +124,12 @@ QRect QtCanvas::Writable(const QRect& device) const {
     return device & directBounds_ & wantedClip_.value_or(directBounds_);
 }
 
+// Opaque pixels written straight into the image are what the painter would write
+// there, row by row, without the painter's clip and the calls around each fill. A
+// fill is opaque whatever the colour's alpha, as QColor makes it of a QRgb. A large
+// fill goes to QImage's, which is vectorised for the processor it runs on, through
+// a view of its part of the image: making the view costs an allocation, which only
+// a large fill repays.
 void QtCanvas::FillWritable(const QRect& device, QRgb colour) {
     if (device.isEmpty()) return;
     colour |= 0xff000000u;
