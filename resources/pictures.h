@@ -10,7 +10,9 @@ namespace resources {
 struct Picture {
     int Width;
     int Height;
-    std::span<const std::uint32_t> Pixels;  // ARGB words, not premultiplied, row by row
+    // ARGB words row by row, each pixel opaque or clear and a clear one all zero
+    // (theme_icons checks it as it builds them): the same premultiplied or not.
+    std::span<const std::uint32_t> Pixels;
 };
 
 // The OK buttons' check mark (check_mark.xpm), and at twice its size for screens of

@@ -161,10 +161,27 @@ bool Write(const QString& path, const QByteArray& contents) {
 
 }  // namespace
 
+// Every pixel of a picture is opaque or clear, and a clear one is all zero: so its
+// ARGB words are the same premultiplied or not, and the program makes its pixmaps
+// of them without converting a pixel (resources/pictures.h).
 QImage ReadPicture(const char* path) {
-    const QImage picture =
-        QImage(QString::fromLocal8Bit(path)).convertToFormat(QImage::Format_ARGB32);
-    if (picture.isNull()) std::fprintf(stderr, "theme_icons: cannot read the picture %s\n", path);
+    QImage picture = QImage(QString::fromLocal8Bit(path)).convertToFormat(QImage::Format_ARGB32);
+    if (picture.isNull()) {
+        std::fprintf(stderr, "theme_icons: cannot read the picture %s\n", path);
+        return picture;
+    }
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const int alpha = qAlpha(line[x]);
+            if (alpha != 0 && alpha != 255) {
+                std::fprintf(stderr, "theme_icons: %s has a partly clear pixel at %d, %d\n", path,
+                             x, y);
+                return {};
+            }
+            if (alpha == 0) line[x] = 0;
+        }
+    }
     return picture;
 }
 
@@ -188,8 +205,9 @@ int WriteWindowIcons(int argc, char* argv[]) {
     return 0;
 }
 
-// Pictures as the program makes its pixmaps of them: ARGB words, not premultiplied,
-// row by row from the top, so that it need not read the pictures' XPM at run time.
+// Pictures as the program makes its pixmaps of them: ARGB words row by row from the
+// top, opaque or clear (ReadPicture), so that it need not read the pictures' XPM at
+// run time.
 int WritePictures(int argc, char* argv[]) {
     QString source;
     QTextStream out(&source);
