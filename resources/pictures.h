@@ -11,7 +11,8 @@ struct Picture {
     int Width;
     int Height;
     // ARGB words row by row, each pixel opaque or clear and a clear one all zero
-    // (theme_icons checks it as it builds them): the same premultiplied or not.
+    // (theme_icons checks it as it builds them): the same premultiplied or not. They
+    // live as long as the program, so a pixmap may share them.
     std::span<const std::uint32_t> Pixels;
 };
 

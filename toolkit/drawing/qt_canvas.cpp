@@ -50,8 +50,10 @@ QImage* DirectTarget(QPainter& painter, const QTransform& toDevice) {
     return image;
 }
 
-// Above about this many pixels QImage's fill is the cheaper.
+// From about this many pixels QImage's fill is the cheaper, and only for rows long
+// enough: it fills row by row, at a call a row.
 constexpr int kFewestPixelsForQImageFill = 2048;
+constexpr int kNarrowestForQImageFill = 32;
 
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
 
@@ -136,7 +138,8 @@ void QtCanvas::FillWritable(const QRect& device, QRgb colour) {
     if (directBits_ != nullptr) {
         uchar* topLeft =
             directBits_ + device.top() * directStride_ + device.left() * qsizetype{sizeof(QRgb)};
-        if (device.width() * device.height() >= kFewestPixelsForQImageFill) {
+        if (device.width() >= kNarrowestForQImageFill &&
+            device.width() * device.height() >= kFewestPixelsForQImageFill) {
             QImage(topLeft, device.width(), device.height(), directStride_, directFormat_)
                 .fill(colour);
             return;
@@ -252,8 +255,8 @@ void QtCanvas::DrawFigure(scene::TShapeType shape, const scene::Rect& box, scene
     }
     const QRgb outline = qRgb(0, 0, 0);
     const QRect writable = Writable(shown);
-    // The bands of a figure wholly in view need no cutting, and a figure has a band
-    // or three for every few rows.
+    // A figure's bands lie inside its box, so those of a figure wholly in view need no
+    // cutting; a figure has a band or three for every few rows.
     const bool whole = writable == device;
     for (const scene::FigureBand& band : *drawing.Bands) {
         const QRect box = ToQRect(band.Box).translated(device.topLeft());
