@@ -24,8 +24,6 @@ namespace {
 
 // A push button's face begins this far in from its edge.
 constexpr int kButtonFrame = 2;
-// A choice group's frame takes its last two columns.
-constexpr int kGroupFrame = 2;
 // The OK button's mark and the gap between it and the caption.
 constexpr int kMarkToCaption = 4;
 
@@ -105,7 +103,8 @@ bool CaptionFits(const QWidget& control, const QFont& font) {
         return LabelCaptionFits(*label, font);
     if (const auto* group = qobject_cast<const TRadioGroup*>(&control)) {
         return Fits(metrics, group->Caption(),
-                    group->width() - TRadioGroup::kCaptionLeft - kGroupFrame, group->height());
+                    group->width() - TRadioGroup::kCaptionLeft - TRadioGroup::kFrameWidth,
+                    group->height());
     }
     return true;
 }

@@ -177,9 +177,9 @@ void TRadioGroup::paintEvent(QPaintEvent*) {
 
     // Etched: a highlight outline one pixel right of and below a shadow outline.
     painter.setPen(ToQColor(scene::clBtnHighlight, palette()));
-    painter.drawRect(1, top + 1, w - 2, h - top - 2);
+    painter.drawRect(1, top + 1, w - kFrameWidth, h - top - kFrameWidth);
     painter.setPen(ToQColor(scene::clBtnShadow, palette()));
-    painter.drawRect(0, top, w - 2, h - top - 2);
+    painter.drawRect(0, top, w - kFrameWidth, h - top - kFrameWidth);
 
     if (caption_.isEmpty()) return;
     const QRect captionBox(kCaptionLeft, 0,

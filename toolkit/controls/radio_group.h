@@ -23,6 +23,8 @@ class TRadioGroup final : public QWidget {
 public:
     // How far in from the group's left edge its caption starts.
     static constexpr int kCaptionLeft = 8;
+    // The etched frame's two outlines, a pixel each, take the group's last columns.
+    static constexpr int kFrameWidth = 2;
 
     explicit TRadioGroup(QWidget* parent = nullptr);
 
