@@ -158,8 +158,7 @@ void QtCanvas::FillWritable(const QRect& device, QRgb colour) {
 // `part` of `from`, an image of opaque pixels or not, to `to` in device pixels.
 void QtCanvas::Copy(const QPoint& to, const QImage& from, const QRect& part) {
     if (directBits_ != nullptr && from.format() == QImage::Format_RGB32) {
-        const QRect target =
-            QRect(to, part.size()) & directBounds_ & wantedClip_.value_or(directBounds_);
+        const QRect target = Writable(QRect(to, part.size()));
         const QPoint source = part.topLeft() + (target.topLeft() - to);
         const auto bytes = static_cast<std::size_t>(target.width()) * sizeof(QRgb);
         for (int y = 0; y < target.height(); ++y) {

@@ -79,8 +79,8 @@ private:
     // Fills or copies device pixels: straight into the image the painter paints on
     // where it can, else through the painter.
     void Fill(const QRect& device, QRgb colour);
-    // What of `device` a fill may write straight into the image: the part inside it
-    // and inside the clip. Through the painter, all of it: the painter clips.
+    // What of `device` a fill or a copy may write straight into the image: the part
+    // inside it and inside the clip. Through the painter, all of it: the painter clips.
     QRect Writable(const QRect& device) const;
     // Fills a part that Writable() has already cut.
     void FillWritable(const QRect& device, QRgb colour);
