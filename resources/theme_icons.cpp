@@ -101,6 +101,17 @@ QList<int> ScalesAtRunTime(const QImage& picture, const QList<int>& sizes) {
     return scales;
 }
 
+// An image's ARGB words as C++ source, row by row from the top, eight to a line.
+void WriteWords(QTextStream& out, const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            out << ((x % 8 == 0) ? "\n    " : " ") << "0x"
+                << QString::number(line[x], 16).rightJustified(8, QLatin1Char('0')) << "u,";
+        }
+    }
+}
+
 // The pictures as an X window's icon property (_NET_WM_ICON) holds them: for each
 // size its width, its height and its pixels row by row as ARGB words, not
 // premultiplied. The picture's own size is the picture itself; the sizes the
@@ -127,13 +138,7 @@ QString WindowIconSource(const QImage& picture, const QList<int>& sizes) {
         const QImage image =
             (isPicture ? picture : Scaled(picture, size)).convertToFormat(QImage::Format_ARGB32);
         out << "\n    " << size << "u, " << size << "u,";
-        for (int y = 0; y < size; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < size; ++x) {
-                out << ((x % 8 == 0) ? "\n    " : " ") << "0x"
-                    << QString::number(line[x], 16).rightJustified(8, QLatin1Char('0')) << "u,";
-            }
-        }
+        WriteWords(out, image);
         words += 2 + qsizetype{size} * size;
     }
     out << "\n};\n\n";
@@ -219,13 +224,7 @@ int WritePictures(int argc, char* argv[]) {
         if (picture.isNull()) return 1;
         const QString function = QString::fromLocal8Bit(argv[i]);
         out << "namespace {\n\nconstexpr std::uint32_t k" << function << "[] = {";
-        for (int y = 0; y < picture.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-            for (int x = 0; x < picture.width(); ++x) {
-                out << ((x % 8 == 0) ? "\n    " : " ") << "0x"
-                    << QString::number(line[x], 16).rightJustified(8, QLatin1Char('0')) << "u,";
-            }
-        }
+        WriteWords(out, picture);
         out << "\n};\n\n}  // namespace\n\n"
             << "Picture " << function << "() {\n    return {" << picture.width() << ", "
             << picture.height() << ", k" << function << "};\n}\n\n";
