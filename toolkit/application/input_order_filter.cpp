@@ -124,26 +124,30 @@ void InputOrderFilter::PointerEvent(const void* message) {
                c.button == reported.button && c.x == reported.x && c.y == reported.y;
     };
     if (button->deviceid == button->sourceid) {
-        clicks_.push_back(reported);
-        clicks_.back().arrival = ++arrived_;
+        Report(reported);
         return;
     }
     auto click = std::find_if(clicks_.begin(), clicks_.end(),
                               [&](const Click& c) { return !c.pointed && same(c); });
     // Where the server reports no device of its own, the pointer's report is the first.
-    if (click == clicks_.end()) {
-        clicks_.push_back(reported);
-        clicks_.back().arrival = ++arrived_;
-        click = std::prev(clicks_.end());
-    }
+    if (click == clicks_.end()) click = Report(reported);
     click->pointed = true;
     // Qt drops input for a window that a dialog blocks, or one it has just destroyed; it
     // is done with as it comes.
-    if (QWidget::find(button->event) == nullptr || Blocked(button->event)) {
-        clicks_.erase(click);
-        if (clicks_.empty()) flightBound_.stop();
-        SendHeldKeys();
-    }
+    if (QWidget::find(button->event) == nullptr || Blocked(button->event)) Done(click);
+}
+
+std::deque<InputOrderFilter::Click>::iterator InputOrderFilter::Report(Click click) {
+    click.arrival = ++arrived_;
+    clicks_.push_back(click);
+    return std::prev(clicks_.end());
+}
+
+// Handed on or dropped, the click no longer holds back the keys typed after it.
+void InputOrderFilter::Done(std::deque<Click>::iterator click) {
+    clicks_.erase(click);
+    if (clicks_.empty()) flightBound_.stop();
+    SendHeldKeys();
 }
 
 // Qt hands a press or release on with the server's time, at the place it came.
@@ -172,10 +176,7 @@ void InputOrderFilter::Handed(const QObject& window, const QEvent& event) {
         lastPress_ = time;
         lastPressArrival_ = click == clicks_.end() ? 0 : click->arrival;
     }
-    if (click == clicks_.end()) return;
-    clicks_.erase(click);
-    if (clicks_.empty()) flightBound_.stop();
-    SendHeldKeys();
+    if (click != clicks_.end()) Done(click);
 }
 
 void InputOrderFilter::ForgetClicksInFlight() {

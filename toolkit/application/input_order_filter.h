@@ -71,6 +71,9 @@ private:
 
     bool KnowsTheServer();
     void PointerEvent(const void* message);
+    // A press or release reported, numbered in the order the server reported input.
+    std::deque<Click>::iterator Report(Click click);
+    void Done(std::deque<Click>::iterator click);
     void Handed(const QObject& window, const QEvent& event);
     bool KeyComes(void* message);
     bool BlockedBeforeTheDialogHasTheFocus() const;
