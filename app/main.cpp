@@ -3,7 +3,7 @@
 #include "display_failure.h"
 #include "scale_settings.h"
 #include "session_bus_choice.h"
-#include "start_up_memory.h"
+#include "start_up_limits.h"
 #include "toolkit/application/application.h"
 #include "toolkit/desktop/font_configuration.h"
 #include "toolkit/desktop/frame_transfer.h"
@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
     display.PlatformStarted();
     StartAccessibilityOnTheAnnouncedBus();
     fontConfiguration.Wait();
-    EndUnlessRoomForTheWindows();
+    EndUnlessRoomForTheWindows(application.devicePixelRatio());
 
     // The main window first, with its scene in its initial state; the dialogs wait hidden.
     ProgramWindows windows;

@@ -8,14 +8,19 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "child_process.h"
 #include "desktop.h"
+#include "env_knob.h"
 #include "program_test.h"
 #include "wait_until.h"
 #include "x_session.h"
@@ -50,10 +55,84 @@ std::optional<long> PeakAddressSpace(qint64 pid) {
     return std::nullopt;
 }
 
-// Limits on the address space (ulimit -v) around what the program takes, in MiB
-// from its peak: below it Qt cannot start its threads or make the windows'
-// pictures, above it everything fits.
-constexpr int kLimitsFromPeak[] = {-12, -8, -4, -2, -1, 1, 2, 8, 32};
+// A run of the program under a shell's `ulimit` of `what` (-v, -n) at `limit`.
+Command Limited(const XSession& session, const char* what, long limit) {
+    return session.ProgramCommand(
+        {"/bin/sh", "-c",
+         std::string("ulimit ") + what + " " + std::to_string(limit) + " && exec \"$0\"",
+         AQUARIUM_PROGRAM});
+}
+
+// The least limit of `what` at which the program's own code runs: below it the
+// dynamic loader cannot map or open the libraries, and says so itself with status
+// 127. Found by halving between `runs` (known to reach the program) and 0.
+long LoaderFloor(const XSession& session, const char* what, long runs) {
+    long fails = 0;
+    while (runs - fails > 1) {
+        const long middle = fails + (runs - fails) / 2;
+        const ToolResult run = RunTool(Limited(session, what, middle), seconds(30));
+        (run.Status.Exited && run.Status.Code == 127 ? fails : runs) = middle;
+    }
+    return runs;
+}
+
+// A run under a limit: shown, drawn as without the limit and quiet; or ended with
+// status 1 and one line that says `cause`. What it was is returned for the summary.
+std::string ExpectPictureOrOneLine(const XSession& session, const Desktop& screen,
+                                   const QImage& picture, const Command& command,
+                                   const std::string& cause) {
+    ChildProcess program(command, session.File(QStringLiteral("aquarium.out")),
+                         session.File(QStringLiteral("aquarium.err")));
+    std::optional<WindowId> window;
+    WaitUntil(
+        [&] {
+            window = screen.FindWindow(kMainWindowTitle);
+            return window || !program.Running();
+        },
+        Desktop::kWindowBound);
+    if (window) {
+        screen.WaitForPaint(*window);
+        EXPECT_TRUE(screen.ClientShot(*window) == picture) << "not the picture drawn";
+        EXPECT_EQ(program.Errors(), "");
+        return "drawn";
+    }
+    const std::optional<ExitStatus> status = program.WaitForExit(seconds(30));
+    if (!status) {
+        ADD_FAILURE() << "neither shown nor ended";
+        return "hangs";
+    }
+    EXPECT_TRUE(status->Exited) << status->Describe();
+    EXPECT_EQ(status->Code, 1) << status->Describe();
+    const std::string errors = program.Errors();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(errors.rfind("aquarium: ", 0), 0u) << errors;
+    EXPECT_NE(errors.find(cause), std::string::npos) << errors;
+    return errors.substr(0, errors.find_first_of("(\n"));
+}
+
+// The least and the greatest limit at which each kind of end was seen.
+using Kinds = std::map<std::string, std::pair<long, long>>;
+
+void Note(Kinds& kinds, const std::string& kind, long limit) {
+    auto [range, added] = kinds.try_emplace(kind, limit, limit);
+    range->second.first = std::min(range->second.first, limit);
+    range->second.second = std::max(range->second.second, limit);
+}
+
+void Summarise(const std::string& what, const Kinds& kinds) {
+    std::cout << what << ":\n";
+    for (const auto& [kind, range] : kinds)
+        std::cout << "  " << range.first << " to " << range.second << ": " << kind << '\n';
+}
+
+// The address space start-up runs out of, swept from where the loader can map the
+// libraries to well past the program's peak, one run at every step: a band of
+// failures as narrow as 300 KiB holds a step wherever it lies. Each run of the test
+// command starts the steps at a seeded offset; the seed is printed.
+constexpr long kAddressStep = 256;            // KiB
+constexpr long kAddressPastPeak = 16 * 1024;  // KiB
+// And a few limits as far past the peak as a user may set them.
+constexpr int kLimitsFromPeak[] = {-12, -8, -4, -2, -1, 1, 2, 8, 32};  // MiB
 
 TEST(UnusableScreen, UnderAMemoryLimitThePictureIsRightOrOneLineSaysWhatFailed) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -73,39 +152,56 @@ TEST(UnusableScreen, UnderAMemoryLimitThePictureIsRightOrOneLineSaysWhatFailed) 
         peak = PeakAddressSpace(program.Pid()).value_or(0);
     }
     ASSERT_GT(peak, 0);
-    for (const int fromPeak : kLimitsFromPeak) {
-        const long limit = peak + fromPeak * 1024L;
+    const long floor = LoaderFloor(session, "-v", peak);
+    const unsigned seed = static_cast<unsigned>(EnvOr("AQUARIUM_LIMIT_SEED", 20270104));
+    std::mt19937 random(seed);
+    std::vector<long> limits;
+    for (long limit = floor + static_cast<long>(random() % kAddressStep);
+         limit < peak + kAddressPastPeak; limit += kAddressStep)
+        limits.push_back(limit);
+    for (const int fromPeak : kLimitsFromPeak) limits.push_back(peak + fromPeak * 1024L);
+    Kinds kinds;
+    for (const long limit : limits) {
         SCOPED_TRACE("ulimit -v " + std::to_string(limit) + " (peak " + std::to_string(peak) +
-                     " KiB)");
-        Command command = session.ProgramCommand(
-            {"/bin/sh", "-c", "ulimit -v " + std::to_string(limit) + " && exec \"$0\"",
-             AQUARIUM_PROGRAM});
-        ChildProcess program(command, session.File(QStringLiteral("aquarium.out")),
-                             session.File(QStringLiteral("aquarium.err")));
-        std::optional<WindowId> window;
-        WaitUntil(
-            [&] {
-                window = screen.FindWindow(kMainWindowTitle);
-                return window || !program.Running();
-            },
-            Desktop::kWindowBound);
-        if (window) {
-            // Shown: drawn as without the limit, and quiet.
-            screen.WaitForPaint(*window);
-            EXPECT_TRUE(screen.ClientShot(*window) == picture) << "not the picture drawn";
-            EXPECT_EQ(program.Errors(), "");
-            std::cout << "ulimit -v " << limit << ": drawn\n";
-            continue;
-        }
-        const std::optional<ExitStatus> status = program.WaitForExit(seconds(30));
-        ASSERT_TRUE(status);
-        EXPECT_TRUE(status->Exited) << status->Describe();
-        EXPECT_EQ(status->Code, 1) << status->Describe();
-        const std::string errors = program.Errors();
-        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-        EXPECT_EQ(errors.rfind("aquarium: ", 0), 0u) << errors;
-        std::cout << "ulimit -v " << limit << ": " << errors;
+                     " KiB, seed " + std::to_string(seed) + ")");
+        const std::string kind = ExpectPictureOrOneLine(
+            session, screen, picture, Limited(session, "-v", limit), "not enough memory");
+        Note(kinds, kind, limit);
     }
+    Summarise("ulimit -v from " + std::to_string(floor) + " KiB, peak " + std::to_string(peak) +
+                  " KiB, seed " + std::to_string(seed),
+              kinds);
+}
+
+// Open files, one run at every limit from the fewest with which the loader can open
+// the libraries to past what start-up takes, then a few as users set them.
+constexpr long kFilesSweptTo = 40;
+constexpr long kFilesPast[] = {64, 256, 1024};
+
+TEST(UnusableScreen, UnderAnOpenFilesLimitThePictureIsRightOrOneLineSaysWhatFailed) {
+    const XSession session(WindowManager::None);
+    const Desktop screen(session.Display());
+    QImage picture;
+    {
+        ChildProcess program(session.ProgramCommand({AQUARIUM_PROGRAM}),
+                             session.File(QStringLiteral("measure.out")),
+                             session.File(QStringLiteral("measure.err")));
+        const WindowId window = screen.WaitForWindow(kMainWindowTitle);
+        screen.WaitForPaint(window);
+        picture = screen.ClientShot(window);
+    }
+    const long floor = LoaderFloor(session, "-n", kFilesSweptTo);
+    Kinds kinds;
+    std::vector<long> limits;
+    for (long limit = floor; limit <= kFilesSweptTo; ++limit) limits.push_back(limit);
+    limits.insert(limits.end(), std::begin(kFilesPast), std::end(kFilesPast));
+    for (const long limit : limits) {
+        SCOPED_TRACE("ulimit -n " + std::to_string(limit));
+        const std::string kind = ExpectPictureOrOneLine(
+            session, screen, picture, Limited(session, "-n", limit), "open files");
+        Note(kinds, kind, limit);
+    }
+    Summarise("ulimit -n from " + std::to_string(floor), kinds);
 }
 
 }  // namespace
