@@ -1,40 +1,36 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
-// What the program says and does when it has no display to show its windows on, or
-// loses it: one line of its own on standard error, as "aquarium: what", and an end
-// at once with status 1, in place of what Qt would do (several lines and a core
-// dump when no platform starts, a crash when the X connection breaks while Qt
-// sets it up, its own line and exit() when the connection breaks later).
-//
-//     DisplayWatch display;               // before the application object
-//     TApplication application(argc, argv);
-//     display.PlatformStarted();
-//     ... windows created and shown ...
-//     QTimer::singleShot(0, [&] { display.StartUpFinished(); });
-class DisplayWatch {
-public:
-    // Keeps Qt's messages back until start-up is over, and arms a net for the
-    // crashes Qt's X11 plugin has when its connection breaks during start-up.
-    DisplayWatch();
-    ~DisplayWatch();
-    DisplayWatch(const DisplayWatch&) = delete;
-    DisplayWatch& operator=(const DisplayWatch&) = delete;
+// The lines the program says when it has no display to show its windows on, or
+// loses it, from what it found out itself; each is printed as "aquarium: " and the
+// line. Nothing here looks at the process, the display or Qt's messages.
 
-    // The application object has its platform: a display that goes away from now
-    // on goes away under the program, and one that cannot show the windows' colours
-    // ends it.
-    void PlatformStarted();
-    // The windows are shown and the event loop runs: the net is taken down, and what
-    // Qt said meanwhile is passed on.
-    void StartUpFinished();
+// What the program found of one platform plugin Qt was to start, when none started.
+struct PlatformFailure {
+    enum class Kind {
+        NotInstalled,         // no platform plugin of that name
+        NoXDisplayNamed,      // DISPLAY is not set
+        XDisplayUnreachable,  // no X server answers at DISPLAY
+        XDisplayWentAway,     // Qt's connection to it broke while Qt set it up
+        NoCompositor,         // no Wayland compositor answers at its socket
+        DidNotStart,          // the plugin and its display are there, and it did not start
+    };
+    QString Plugin;
+    Kind What = Kind::DidNotStart;
+    QString Where;          // the display or the compositor's socket, where there is one
+    QStringList Installed;  // the platform plugins there are, for NotInstalled
 };
 
-// The socket libwayland connects to when WAYLAND_DISPLAY names none.
-QString WaylandSocket();
+// One line for every reason found, each said once.
+QString StartFailureLine(const QList<PlatformFailure>& failures);
 
-// Says on stderr, as "aquarium: what", why the program cannot go on, and ends the
-// process at once: nothing else runs, no destructor and no exit handler, as Qt's
-// platform state may be half gone.
-[[noreturn]] void EndForDisplay(const QString& what);
+QString XDisplayWentAwayLine(const QString& display, bool duringStartUp);
+QString WaylandWentAwayLine(const QString& socket, bool duringStartUp);
+
+// The program draws with kFewestColourBits or more; Qt's X11 plugin shows black
+// windows on a display with fewer.
+inline constexpr int kFewestColourBits = 15;
+QString TooFewColoursLine(const QString& display, int depth);

@@ -1,6 +1,6 @@
 #include <QTimer>
 
-#include "display_failure.h"
+#include "display_watch.h"
 #include "scale_settings.h"
 #include "session_bus_choice.h"
 #include "start_up_limits.h"

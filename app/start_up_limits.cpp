@@ -14,7 +14,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "display_failure.h"
+#include "end_saying.h"
 
 namespace {
 
@@ -116,8 +116,7 @@ void CheckStartUpLimits(int, char** argv, char**) {
 void EndUnlessRoomForTheWindows(double devicePixelRatio) {
     const double scale = std::ceil(std::max(devicePixelRatio, 1.0));
     const auto room = static_cast<std::size_t>(kRoomForTheWindowsAtScale1 * scale * scale);
-    if (!HasRoomFor(room))
-        EndForDisplay(QStringLiteral("not enough memory for the windows' pictures"));
+    if (!HasRoomFor(room)) EndSaying(QStringLiteral("not enough memory for the windows' pictures"));
 }
 
 void EndOnEscapedExceptions() {
@@ -135,6 +134,6 @@ void EndOnEscapedExceptions() {
             what = QStringLiteral("cannot start: %1").arg(QString::fromLocal8Bit(error.what()));
         } catch (...) {
         }
-        EndForDisplay(what);
+        EndSaying(what);
     });
 }

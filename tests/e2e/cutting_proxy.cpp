@@ -42,8 +42,9 @@ bool SendAll(int fd, const char* bytes, std::size_t size) {
 
 }  // namespace
 
-CuttingProxy::CuttingProxy(const std::string& serverDisplay, std::size_t cutAfter)
-    : serverSocket_(XSocket(serverDisplay)), cutAfter_(cutAfter) {
+CuttingProxy::CuttingProxy(const std::string& serverDisplay, std::size_t cutAfter,
+                           AfterTheCut after)
+    : serverSocket_(XSocket(serverDisplay)), cutAfter_(cutAfter), after_(after) {
     // The lock file claims the number, as an X server's does: Xvfb -displayfd and
     // other proxies pass it over.
     for (int number = 4300;; ++number) {
@@ -72,7 +73,8 @@ CuttingProxy::CuttingProxy(const std::string& serverDisplay, std::size_t cutAfte
 }
 
 CuttingProxy::~CuttingProxy() {
-    CutNow();
+    stopAsked_ = true;
+    [[maybe_unused]] const ssize_t written = ::write(wake_[1], "x", 1);
     forwarder_.join();
     ::close(wake_[0]);
     ::close(wake_[1]);
@@ -90,22 +92,34 @@ void CuttingProxy::Forward() {
     // counted.
     std::map<int, int> peerOf;
     std::map<int, bool> fromServer;
-    const auto goAway = [&] {
+    const auto stopListening = [&] {
+        if (listener_ < 0) return;
         ::close(listener_);
         ::unlink(socketPath_.c_str());
+        listener_ = -1;
+    };
+    const auto cut = [&] {
+        if (cut_) return;
+        if (after_ == AfterTheCut::StopsListening) stopListening();
         for (const auto& [fd, peer] : peerOf) ::close(fd);
         peerOf.clear();
         cut_ = true;
     };
     std::vector<char> buffer(1 << 16);
-    while (!cut_) {
+    while (true) {
         std::vector<pollfd> watched = {{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
         for (const auto& [fd, peer] : peerOf) watched.push_back({fd, POLLIN, 0});
         if (::poll(watched.data(), watched.size(), -1) < 0) {
             if (errno == EINTR) continue;
             break;
         }
-        if (watched[0].revents != 0) break;
+        if (watched[0].revents != 0) {
+            char wake[16];
+            [[maybe_unused]] const ssize_t read = ::read(wake_[0], wake, sizeof wake);
+            if (stopAsked_) break;
+            cut();
+            continue;
+        }
         if ((watched[1].revents & POLLIN) != 0) {
             const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -122,7 +136,7 @@ void CuttingProxy::Forward() {
                 if (server >= 0) ::close(server);
             }
         }
-        for (std::size_t i = 2; i < watched.size() && !cut_; ++i) {
+        for (std::size_t i = 2; i < watched.size(); ++i) {
             if (watched[i].revents == 0) continue;
             const int fd = watched[i].fd;
             if (peerOf.count(fd) == 0) continue;
@@ -137,7 +151,8 @@ void CuttingProxy::Forward() {
             }
             std::size_t size = static_cast<std::size_t>(got);
             bool cutHere = false;
-            if (fromServer[fd]) {
+            // Connections made after the cut are forwarded whole.
+            if (fromServer[fd] && !cut_) {
                 const std::size_t room = cutAfter_ - std::min(cutAfter_, serverBytes_.load());
                 if (size >= room && cutAfter_ != kNoCut) {
                     size = room;
@@ -146,10 +161,14 @@ void CuttingProxy::Forward() {
                 serverBytes_ += size;
             }
             SendAll(peer, buffer.data(), size);
-            if (cutHere) goAway();
+            if (cutHere) {
+                cut();
+                break;
+            }
         }
     }
-    if (!cut_) goAway();
+    stopListening();
+    for (const auto& [fd, peer] : peerOf) ::close(fd);
 }
 
 }  // namespace e2e

@@ -32,7 +32,7 @@ XSession::XSession(WindowManager manager) : XSession(DesktopSetup{.Manager = man
 XSession::XSession(const DesktopSetup& setup)
     : folder_(QDir::tempPath() + QStringLiteral("/aquarium-e2e.XXXXXX")) {
     runtimeFolder_ = PrivateSubfolder(folder_, QStringLiteral("runtime"));
-    StartServer(setup.ScreenWidth, setup.ScreenHeight, setup.Depth);
+    StartServer(setup);
     if (setup.Manager == WindowManager::Openbox) StartWindowManager(setup.OpenboxConfig);
 }
 
@@ -41,17 +41,22 @@ XSession::~XSession() {
     server_.reset();
 }
 
-void XSession::StartServer(int width, int height, int depth) {
+void XSession::StartServer(const DesktopSetup& setup) {
     // By default a screen large enough for the main window where it is designed to
     // be, at the 96 dpi its geometry is given in. Xvfb takes a free display number
     // and writes it on a line to standard output once it accepts connections.
-    const std::string screen =
-        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    const std::string screen = std::to_string(setup.ScreenWidth) + "x" +
+                               std::to_string(setup.ScreenHeight) + "x" +
+                               std::to_string(setup.Depth);
+    // Over TCP the server takes clients from anywhere, as only the loopback reaches it.
+    std::vector<std::string> tcp = {"-nolisten", "tcp"};
+    if (setup.ListensOnTcp) tcp = {"-listen", "tcp", "-ac"};
+    std::vector<std::string> arguments = {"Xvfb", "-displayfd", "1",    "-screen",
+                                          "0",    screen,       "-dpi", "96"};
+    arguments.insert(arguments.end(), tcp.begin(), tcp.end());
+    arguments.push_back("-noreset");
     server_ = std::make_unique<ChildProcess>(
-        Command{{"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-dpi", "96", "-nolisten",
-                 "tcp", "-noreset"},
-                {}},
-        File(QStringLiteral("xvfb.out")), File(QStringLiteral("xvfb.err")));
+        Command{arguments, {}}, File(QStringLiteral("xvfb.out")), File(QStringLiteral("xvfb.err")));
     std::string number;
     WaitUntil(
         [&] {

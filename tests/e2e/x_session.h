@@ -24,7 +24,8 @@ struct DesktopSetup {
     WindowManager Manager = WindowManager::Openbox;
     int ScreenWidth = 1280;
     int ScreenHeight = 1024;
-    int Depth = 24;  // bits of colour
+    int Depth = 24;             // bits of colour
+    bool ListensOnTcp = false;  // also at TcpDisplay(), as a display over the network is
     std::string OpenboxConfig = OPENBOX_CONFIG;
 };
 
@@ -41,6 +42,8 @@ public:
     XSession& operator=(const XSession&) = delete;
 
     const std::string& Display() const { return display_; }
+    // The same display reached over TCP on the loopback, where it listens there.
+    std::string TcpDisplay() const { return "127.0.0.1" + display_; }
 
     // The environment of a program shown on this desktop: its DISPLAY, a
     // private XDG_RUNTIME_DIR, and nothing that would send Qt elsewhere.
@@ -58,7 +61,7 @@ public:
     std::string Logs() const;
 
 private:
-    void StartServer(int width, int height, int depth);
+    void StartServer(const DesktopSetup& setup);
     void StartWindowManager(const std::string& config);
 
     QTemporaryDir folder_;
