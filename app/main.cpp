@@ -1,6 +1,7 @@
 #include <QTimer>
 
 #include "display_watch.h"
+#include "font_configuration_check.h"
 #include "scale_settings.h"
 #include "session_bus_choice.h"
 #include "start_up_limits.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     DropUnusableScaleFactors();
     DisplayWatch display;
     ChooseSessionBus();
+    EndUnlessFontConfigurationReadable();
     toolkit::FontConfigurationLoader fontConfiguration;
     // The program takes nothing from its command line, but Qt reads options of its own
     // there (-platform, -geometry, -reverse, -qwindowtitle...): it gets the program's

@@ -10,8 +10,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "child_process.h"
 #include "program_test.h"
+#include "wait_until.h"
+#include "x_session.h"
 
 namespace e2e {
 namespace {
@@ -292,6 +296,44 @@ TEST_F(NoFontTest, ProgramShowsItsWindowsAndSaysTheCaptionsAreEmptyBoxes) {
     EXPECT_TRUE(Program().Running());
     EXPECT_EQ(Program().Errors(),
               "aquarium: no fonts are installed, so the captions are drawn as empty boxes\n");
+}
+
+// A platform plugin with no font database of its own (minimal) shows none of the
+// fonts the font configuration has: the program runs on and says so, naming the
+// platform, not that no fonts are installed.
+class NoFontDatabaseTest : public ProgramTest {
+protected:
+    NoFontDatabaseTest()
+        : ProgramTest({.Desktop = {.Manager = WindowManager::None},
+                       .Environment = {{"QT_QPA_PLATFORM", "minimal"}},
+                       .MainWindowOnScreen = false}) {}
+};
+
+TEST_F(NoFontDatabaseTest, ProgramRunsOnAndSaysThePlatformHasNoFonts) {
+    WaitUntil([&] { return !Program().Errors().empty() || !Program().Running(); }, 30s);
+    EXPECT_TRUE(Program().Running());
+    EXPECT_EQ(Program().Errors(),
+              "aquarium: the Qt platform plugin \"minimal\" has no fonts, so the captions are "
+              "drawn as empty boxes\n");
+}
+
+// A font configuration that never ends, a device or a pipe nobody writes to, ends
+// the program at once with one line that names it, before anything reads it.
+TEST(FontConfiguration, ThatNeverEndsEndsTheProgramWithOneLineNamingIt) {
+    const XSession session(WindowManager::None);
+    const QTemporaryDir folder;
+    const std::string pipe = folder.filePath(QStringLiteral("fonts.conf")).toStdString();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& file : {std::string("/dev/zero"), pipe}) {
+        SCOPED_TRACE("FONTCONFIG_FILE=" + file);
+        Command command = session.ProgramCommand({AQUARIUM_PROGRAM});
+        command.Environment["FONTCONFIG_FILE"] = file;
+        const ToolResult run = RunTool(command, 60s);
+        ASSERT_FALSE(run.TimedOut) << "start-up hangs";
+        EXPECT_TRUE(run.Status.Exited && run.Status.Code == 1) << run.Status.Describe();
+        EXPECT_EQ(run.Errors, "aquarium: cannot read the font configuration \"" + file +
+                                  "\" (FONTCONFIG_FILE): it is not a file\n");
+    }
 }
 
 }  // namespace

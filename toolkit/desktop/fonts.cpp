@@ -2,9 +2,12 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <cerrno>
 #include <cstdio>
+
+#include <fontconfig/fontconfig.h>
 
 namespace toolkit {
 namespace {
@@ -51,6 +54,22 @@ QString WithoutFoundry(const QString& family) {
     return family.left(foundry);
 }
 
+// Some platform plugins (minimal) bring no font database and show none of the
+// fonts the font configuration has.
+void SayWhyCaptionsAreEmpty() {
+    const FcFontSet* installed = FcConfigGetFonts(FcConfigGetCurrent(), FcSetSystem);
+    if (installed != nullptr && installed->nfont > 0) {
+        std::fprintf(stderr,
+                     "%s: the Qt platform plugin \"%s\" has no fonts, so the captions are drawn "
+                     "as empty boxes\n",
+                     program_invocation_short_name, qPrintable(QGuiApplication::platformName()));
+    } else {
+        std::fprintf(stderr,
+                     "%s: no fonts are installed, so the captions are drawn as empty boxes\n",
+                     program_invocation_short_name);
+    }
+}
+
 // The stand-in, found once: fonts are not installed while the program runs. Where
 // the designed family is there, the list of families is all that is read; only
 // without it are the writing systems of the others looked up.
@@ -68,9 +87,7 @@ const QString& StandIn() {
         // itself substitutes, fitted like a wide one.
         if (chosen.isEmpty()) chosen = QFontInfo(QFont(LayoutFamily())).family();
         if (chosen.isEmpty()) {
-            std::fprintf(stderr,
-                         "%s: no fonts are installed, so the captions are drawn as empty boxes\n",
-                         program_invocation_short_name);
+            SayWhyCaptionsAreEmpty();
             return LayoutFamily();
         }
         return chosen;
