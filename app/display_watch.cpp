@@ -192,23 +192,44 @@ bool IsTheXServer(const sockaddr_storage& peer, socklen_t size) {
     return false;
 }
 
-// Whether one of the process's connections to the X server has been closed or
-// reset by the other end. A server, or a tunnel in front of it, that closes
-// the connection may leave bytes the program has not read yet: what counts is
-// that the other end will send no more.
-bool AnXConnectionIsClosed() {
-    // Descriptors are handed out lowest first, and the connection is made early.
+// Whether the other end of the connection `fd` will send no more: it closed or
+// reset it, though bytes the program has not read yet may still be there.
+bool IsClosed(int fd) {
+    pollfd connection{fd, POLLIN | POLLRDHUP, 0};
+    return poll(&connection, 1, 0) > 0 &&
+           (connection.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+// Whether one of the process's connections whose peer `isServer` accepts has
+// been closed at the other end.
+template <typename IsServer>
+bool AConnectionIsClosed(IsServer isServer) {
+    // Descriptors are handed out lowest first, and the connections are made early.
     const long openFiles = std::min(sysconf(_SC_OPEN_MAX), 1024L);
     for (int fd = 0; fd < openFiles; ++fd) {
         sockaddr_storage peer{};
         socklen_t size = sizeof peer;
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) continue;
-        if (!IsTheXServer(peer, size)) continue;
-        pollfd connection{fd, POLLIN | POLLRDHUP, 0};
-        if (poll(&connection, 1, 0) > 0 && (connection.revents & (POLLRDHUP | POLLHUP | POLLERR)))
-            return true;
+        if (isServer(peer, size) && IsClosed(fd)) return true;
     }
     return false;
+}
+
+bool AnXConnectionIsClosed() {
+    return AConnectionIsClosed(IsTheXServer);
+}
+
+// Whether the program's connection to its Wayland compositor has been closed by
+// the compositor. Its socket may still take connections a moment longer as the
+// compositor ends.
+bool TheWaylandConnectionIsClosed() {
+    const QByteArray path = WaylandSocketPath();
+    return AConnectionIsClosed([&](const sockaddr_storage& peer, socklen_t size) {
+        const char* name = reinterpret_cast<const sockaddr_un&>(peer).sun_path;
+        const std::size_t length = size - offsetof(sockaddr_un, sun_path);
+        return peer.ss_family == AF_UNIX &&
+               QByteArray(name, qsizetype(strnlen(name, length))) == path;
+    });
 }
 
 // Whether the X server of DISPLAY still takes connections. A server over TCP at a
@@ -289,7 +310,7 @@ QString DisplayLoss(bool duringStartUp) {
         if (connection != nullptr && xcb_connection_has_error(connection) != 0)
             return XDisplayWentAwayLine(XDisplay(), duringStartUp);
     }
-    if (onWayland && !WaylandCompositorAnswers())
+    if (onWayland && (TheWaylandConnectionIsClosed() || !WaylandCompositorAnswers()))
         return WaylandWentAwayLine(WaylandSocket(), duringStartUp);
     return {};
 }

@@ -2,8 +2,8 @@
 // cut off after a chosen number of bytes, anywhere from the connection's set-up
 // to the main window drawn; the program's connection cut by a tunnel that goes on
 // taking new ones, finely over the span where Qt sets up its connection; and its
-// server killed at a random time in the first 300 ms, reached by its local socket,
-// with a screen number, and over TCP. Every run ends with status 1 and one line
+// server killed at a random time while the program starts, within the first
+// 300 ms, reached by its local socket, with a screen number, and over TCP. Every run ends with status 1 and one line
 // that names the display, and nothing else: no crash, no core, no sanitizer report.
 //
 // Each run of the test command takes a seeded sample of the points; the seed is
@@ -200,10 +200,26 @@ constexpr DisplayForm kDisplayForms[] = {
 
 class ServerKilled : public ::testing::TestWithParam<DisplayForm> {};
 
+// How long the program takes from its start to its main window mapped, on a
+// desktop like those the kills are made on.
+milliseconds StartUpTime() {
+    const XSession session(WindowManager::None);
+    const Desktop screen(session.Display());
+    const auto started = std::chrono::steady_clock::now();
+    ChildProcess program(session.ProgramCommand({AQUARIUM_PROGRAM}),
+                         session.File(QStringLiteral("measure.out")),
+                         session.File(QStringLiteral("measure.err")));
+    screen.WaitForWindow(kMainWindowTitle);
+    return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - started);
+}
+
 TEST_P(ServerKilled, InTheFirst300msEndsWithOneLineNamingTheDisplay) {
     const DisplayForm form = GetParam();
+    // Most kills fall while the program starts, however long that takes here.
+    const int startUp = static_cast<int>(std::min(StartUpTime(), milliseconds(240)).count());
+    std::cout << "start-up: " << startUp << " ms to the main window\n";
     std::mt19937 random(kSeed);
-    std::uniform_int_distribution<int> after(0, 299);
+    std::uniform_int_distribution<int> after(0, startUp * 5 / 4);
     std::map<std::string, unsigned> kinds;
     for (unsigned run = 0; run < kRuns / 2; ++run) {
         XSession session(
