@@ -1,6 +1,7 @@
 #include <QTimer>
 
 #include "display_watch.h"
+#include "escaped_exceptions.h"
 #include "font_configuration_check.h"
 #include "scale_settings.h"
 #include "session_bus_choice.h"

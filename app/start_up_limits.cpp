@@ -4,10 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <exception>
-#include <new>
 #include <string_view>
-#include <system_error>
 
 #include <pthread.h>
 #include <sys/mman.h>
@@ -117,23 +114,4 @@ void EndUnlessRoomForTheWindows(double devicePixelRatio) {
     const double scale = std::ceil(std::max(devicePixelRatio, 1.0));
     const auto room = static_cast<std::size_t>(kRoomForTheWindowsAtScale1 * scale * scale);
     if (!HasRoomFor(room)) EndSaying(QStringLiteral("not enough memory for the windows' pictures"));
-}
-
-void EndOnEscapedExceptions() {
-    std::set_terminate([] {
-        QString what = QStringLiteral("cannot start");
-        try {
-            if (const std::exception_ptr escaped = std::current_exception())
-                std::rethrow_exception(escaped);
-        } catch (const std::bad_alloc&) {
-            what = QStringLiteral("not enough memory to start");
-        } catch (const std::system_error& error) {
-            what = QStringLiteral("not enough memory to start: %1")
-                       .arg(QString::fromLocal8Bit(error.what()));
-        } catch (const std::exception& error) {
-            what = QStringLiteral("cannot start: %1").arg(QString::fromLocal8Bit(error.what()));
-        } catch (...) {
-        }
-        EndSaying(what);
-    });
 }

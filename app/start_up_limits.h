@@ -13,7 +13,3 @@
 // Ends the program unless the address space has room for the windows' pictures,
 // their backing stores and the dialogs', at `devicePixelRatio`.
 void EndUnlessRoomForTheWindows(double devicePixelRatio);
-
-// An exception that escapes start-up (a thread or an allocation refused) ends the
-// program with one line that says what failed, in place of std::terminate's abort.
-void EndOnEscapedExceptions();
