@@ -55,6 +55,22 @@ std::optional<long> PeakAddressSpace(qint64 pid) {
     return std::nullopt;
 }
 
+// The main window as the program draws it with no limit, and the program's peak
+// address space then, in KiB (0 where it could not be read).
+struct Unlimited {
+    QImage Picture;
+    long Peak = 0;
+};
+
+Unlimited DrawnWithNoLimit(const XSession& session, const Desktop& screen) {
+    ChildProcess program(session.ProgramCommand({AQUARIUM_PROGRAM}),
+                         session.File(QStringLiteral("measure.out")),
+                         session.File(QStringLiteral("measure.err")));
+    const WindowId window = screen.WaitForWindow(kMainWindowTitle);
+    screen.WaitForPaint(window);
+    return {screen.ClientShot(window), PeakAddressSpace(program.Pid()).value_or(0)};
+}
+
 // A run of the program under a shell's `ulimit` of `what` (-v, -n) at `limit`.
 Command Limited(const XSession& session, const char* what, long limit) {
     return session.ProgramCommand(
@@ -140,17 +156,7 @@ TEST(UnusableScreen, UnderAMemoryLimitThePictureIsRightOrOneLineSaysWhatFailed) 
 #endif
     const XSession session(WindowManager::None);
     const Desktop screen(session.Display());
-    long peak = 0;
-    QImage picture;
-    {
-        ChildProcess program(session.ProgramCommand({AQUARIUM_PROGRAM}),
-                             session.File(QStringLiteral("measure.out")),
-                             session.File(QStringLiteral("measure.err")));
-        const WindowId window = screen.WaitForWindow(kMainWindowTitle);
-        screen.WaitForPaint(window);
-        picture = screen.ClientShot(window);
-        peak = PeakAddressSpace(program.Pid()).value_or(0);
-    }
+    const auto [picture, peak] = DrawnWithNoLimit(session, screen);
     ASSERT_GT(peak, 0);
     const long floor = LoaderFloor(session, "-v", peak);
     const unsigned seed = static_cast<unsigned>(EnvOr("AQUARIUM_LIMIT_SEED", 20270104));
@@ -181,15 +187,7 @@ constexpr long kFilesPast[] = {64, 256, 1024};
 TEST(UnusableScreen, UnderAnOpenFilesLimitThePictureIsRightOrOneLineSaysWhatFailed) {
     const XSession session(WindowManager::None);
     const Desktop screen(session.Display());
-    QImage picture;
-    {
-        ChildProcess program(session.ProgramCommand({AQUARIUM_PROGRAM}),
-                             session.File(QStringLiteral("measure.out")),
-                             session.File(QStringLiteral("measure.err")));
-        const WindowId window = screen.WaitForWindow(kMainWindowTitle);
-        screen.WaitForPaint(window);
-        picture = screen.ClientShot(window);
-    }
+    const QImage picture = DrawnWithNoLimit(session, screen).Picture;
     const long floor = LoaderFloor(session, "-n", kFilesSweptTo);
     Kinds kinds;
     std::vector<long> limits;
