@@ -32,6 +32,7 @@
 
 #include "display_failure.h"
 #include "end_saying.h"
+#include "start_up_limits.h"
 #include "toolkit/desktop/x11_connection.h"
 
 // Last: Xlib's macros would rename what the headers above declare. Only its types are
@@ -261,6 +262,8 @@ std::atomic<bool> onX{false};
 std::atomic<bool> onWayland{false};
 QtMessageHandler passOn = nullptr;
 
+const QString kNoMemoryToStart = QStringLiteral("not enough memory to start");
+
 struct KeptMessage {
     QtMsgType Type;
     QString Text;
@@ -355,6 +358,8 @@ struct sigaction previousActions[std::size(kCrashSignals)];
 bool netUp = false;
 char crashLine[512];
 std::size_t crashLineSize = 0;
+char memoryLine[512];
+std::size_t memoryLineSize = 0;
 std::atomic_flag crashing = ATOMIC_FLAG_INIT;
 
 void PutBack(int signal) {
@@ -363,16 +368,20 @@ void PutBack(int signal) {
     }
 }
 
+[[noreturn]] void EndCrashSaying(const char* line, std::size_t size) {
+    // Another thread that crashes meanwhile waits for the end.
+    if (crashing.test_and_set()) {
+        for (;;) pause();
+    }
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, size);
+    _exit(1);
+}
+
 void CatchCrash(int signal, siginfo_t*, void*) {
     const int savedErrno = errno;
-    if (XServerWentAway()) {
-        // Another thread that crashes meanwhile waits for the end.
-        if (crashing.test_and_set()) {
-            for (;;) pause();
-        }
-        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, crashLine, crashLineSize);
-        _exit(1);
-    }
+    if (XServerWentAway()) EndCrashSaying(crashLine, crashLineSize);
+    // GLib aborts, and Qt and the X libraries crash, on an allocation refused.
+    if (AddressSpaceRunsOut()) EndCrashSaying(memoryLine, memoryLineSize);
     PutBack(signal);
     errno = savedErrno;
     // A fault comes again as the instruction runs again; a sent signal must be sent.
@@ -381,13 +390,17 @@ void CatchCrash(int signal, siginfo_t*, void*) {
 
 void RaiseNet() {
     if (xServer.Socket.sun_family != AF_UNIX && xServer.TcpPort == 0) return;
-    const QByteArray line =
-        (QStringLiteral("%1: ").arg(QString::fromLocal8Bit(program_invocation_short_name)) +
-         XDisplayWentAwayLine(XDisplay(), true) + QLatin1Char('\n'))
-            .toLocal8Bit()
-            .left(sizeof crashLine);
-    std::memcpy(crashLine, line.constData(), static_cast<std::size_t>(line.size()));
-    crashLineSize = static_cast<std::size_t>(line.size());
+    const auto keep = [](const QString& what, char(&line)[512], std::size_t& size) {
+        const QByteArray text =
+            (QStringLiteral("%1: ").arg(QString::fromLocal8Bit(program_invocation_short_name)) +
+             what + QLatin1Char('\n'))
+                .toLocal8Bit()
+                .left(sizeof line);
+        std::memcpy(line, text.constData(), static_cast<std::size_t>(text.size()));
+        size = static_cast<std::size_t>(text.size());
+    };
+    keep(XDisplayWentAwayLine(XDisplay(), true), crashLine, crashLineSize);
+    keep(kNoMemoryToStart, memoryLine, memoryLineSize);
     struct sigaction catcher {};
     catcher.sa_sigaction = CatchCrash;
     catcher.sa_flags = SA_SIGINFO;
@@ -412,8 +425,11 @@ void TakeDownNet() {
 // exit(). Qt's X11 plugin puts its own handler in place of this one once it has
 // opened its display, which warns before it ends the same way, but its first
 // requests go out before that.
+// Xlib also ends a connection that xcb closed for want of memory.
 int EndForBrokenXConnection(Display*) {
-    EndSaying(XDisplayWentAwayLine(XDisplay(), phase != Phase::Running));
+    const bool duringStartUp = phase != Phase::Running;
+    if (!XServerWentAway() && AddressSpaceRunsOut()) EndSaying(kNoMemoryToStart);
+    EndSaying(XDisplayWentAwayLine(XDisplay(), duringStartUp));
 }
 
 // Xlib is Qt's, loaded with Qt's libraries: the handler is set in the copy Qt uses,

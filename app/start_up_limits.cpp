@@ -110,6 +110,12 @@ void CheckStartUpLimits(int, char** argv, char**) {
 
 }  // namespace
 
+bool AddressSpaceRunsOut() {
+    rlimit space{};
+    return getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY &&
+           !HasRoomFor(kRoomForTheWindowsAtScale1);
+}
+
 void EndUnlessRoomForTheWindows(double devicePixelRatio) {
     const double scale = std::ceil(std::max(devicePixelRatio, 1.0));
     const auto room = static_cast<std::size_t>(kRoomForTheWindowsAtScale1 * scale * scale);

@@ -10,6 +10,10 @@
 // - the room the windows' pictures take at the screen's scale, once the platform
 //   has its screens: EndUnlessRoomForTheWindows().
 
+// Whether the address space the program was limited to is nearly all taken: less
+// room is left than the windows' pictures take at scale 1. Safe in a signal handler.
+bool AddressSpaceRunsOut();
+
 // Ends the program unless the address space has room for the windows' pictures,
 // their backing stores and the dialogs', at `devicePixelRatio`.
 void EndUnlessRoomForTheWindows(double devicePixelRatio);
