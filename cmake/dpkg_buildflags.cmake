@@ -3,8 +3,9 @@
 # optimisation and debug information the build type chooses, nor the mapping of
 # the package's own build folder. Stack clash protection is added where
 # dpkg-buildflags does not give it (Debian 12), as debian/rules adds it.
+find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
 function(aquarium_dpkg_buildflags flag out)
-    execute_process(COMMAND env DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get ${flag}
+    execute_process(COMMAND env DEB_BUILD_MAINT_OPTIONS=hardening=+all ${DPKG_BUILDFLAGS} --get ${flag}
         OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     separate_arguments(flags UNIX_COMMAND "${flags}")
     list(FILTER flags EXCLUDE REGEX "^(-O.*|-g.*|-ffile-prefix-map=.*|-fdebug-prefix-map=.*)$")
