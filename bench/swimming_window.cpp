@@ -35,7 +35,7 @@ public:
     void Stop() override { timers_.Stop(); }
 
 private:
-    toolkit::QtTimerService timers_;
+    toolkit::QtTimerService timers_{toolkit::ApplicationClicks()};
     TickMeter meter_;
     std::function<void()> onTick_;
 };

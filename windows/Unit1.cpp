@@ -6,9 +6,10 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "scene/swim.h"
-#include "toolkit/application/error_net.h"
+#include "toolkit/application/application.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/drawing/qt_canvas.h"
+#include "toolkit/errors/error_net.h"
 #include "ui_Unit1.h"
 
 TForm1* Form1 = nullptr;
@@ -16,6 +17,7 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(QWidget* parent, scene::TimerService* timers)
     : QWidget(parent),
       ui_(std::make_unique<Ui::TForm1>()),
+      qtTimers_(toolkit::ApplicationClicks()),
       aquarium_(std::make_unique<scene::Aquarium>(timers != nullptr ? *timers : qtTimers_)) {
     ui_->setupUi(this);
     toolkit::ApplyLayoutProperties(this);

@@ -2,7 +2,7 @@
 
 #include "Unit1.h"
 #include "scene/options.h"
-#include "toolkit/application/error_net.h"
+#include "toolkit/errors/error_net.h"
 #include "toolkit/controls/layout.h"
 #include "ui_Unit2.h"
 

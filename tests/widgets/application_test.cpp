@@ -11,7 +11,7 @@
 
 #include "error_box.h"
 #include "tests/support/qt_printers.h"
-#include "toolkit/application/error_net.h"
+#include "toolkit/errors/error_net.h"
 
 namespace {
 

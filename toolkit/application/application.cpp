@@ -5,10 +5,10 @@
 #include <QMessageBox>
 #include <QPixmap>
 
-#include "toolkit/application/error_net.h"
 #include "toolkit/application/window_icon.h"
 #include "toolkit/controls/accessible.h"
 #include "toolkit/desktop/fonts.h"
+#include "toolkit/errors/error_net.h"
 
 namespace toolkit {
 
@@ -21,15 +21,13 @@ QString ApplicationTitleFor(const QString& executablePath) {
 }
 
 TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv), title_(ApplicationTitleFor(applicationFilePath())) {
+    : QApplication(argc, argv),
+      title_(ApplicationTitleFor(applicationFilePath())),
+      inputOrder_(*this) {
     setDesktopFileName(QStringLiteral(AQUARIUM_APP_ID));
     setWindowIcon(WindowIcon());
     InstallFontSubstitutes();
     InstallAccessibleInterfaces();
-    installNativeEventFilter(&blockedWindows_);
-    installEventFilter(&openingClicks_);
-    installNativeEventFilter(&inputOrder_);
-    installEventFilter(&inputOrder_);
     SetErrorBox([this](const QString& message) { ShowException(message); });
 }
 
@@ -42,6 +40,11 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     bool handled = true;  // an event whose handler threw counts as handled
     RunHandler([&] { handled = QApplication::notify(receiver, event); });
     return handled;
+}
+
+const PendingClicks* ApplicationClicks() {
+    const auto* application = qobject_cast<const TApplication*>(QCoreApplication::instance());
+    return application != nullptr ? &application->Clicks() : nullptr;
 }
 
 void TApplication::ShowException(const QString& message) {

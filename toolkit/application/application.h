@@ -3,9 +3,7 @@
 #include <QApplication>
 #include <QString>
 
-#include "toolkit/application/blocked_window_filter.h"
-#include "toolkit/application/input_order_filter.h"
-#include "toolkit/application/opening_click_filter.h"
+#include "toolkit/input/input_order.h"
 
 namespace toolkit {
 
@@ -16,7 +14,8 @@ QString ApplicationTitleFor(const QString& executablePath);
 // The application object. It shows the error net's box (see error_net.h) and is the
 // net's last strand: an exception that escapes an event handler is shown in the
 // error box and the program carries on. It installs what every window relies on:
-// the window icon, the font substitutes, the controls' accessible interfaces.
+// the window icon, the font substitutes, the controls' accessible interfaces, and the
+// filters that keep input in order.
 class TApplication final : public QApplication {
     Q_OBJECT
 public:
@@ -30,11 +29,16 @@ public:
     // Shows the error box: error icon, one OK button, the title as caption.
     void ShowException(const QString& message);
 
+    // What a tick of the swim clock waits for (see input_order.h).
+    const PendingClicks& Clicks() const { return inputOrder_; }
+
 private:
     QString title_;
-    BlockedWindowFilter blockedWindows_;
-    OpeningClickFilter openingClicks_;
-    InputOrderFilter inputOrder_;  // installed last, so that it sees each click first
+    InputOrder inputOrder_;
 };
+
+// The clicks the application object keeps in order, for a swim clock's timer service;
+// none where the application is not a TApplication.
+const PendingClicks* ApplicationClicks();
 
 }  // namespace toolkit

@@ -5,8 +5,6 @@
 #include <chrono>
 #include <utility>
 
-#include "toolkit/application/input_order_filter.h"
-
 namespace toolkit {
 
 bool QtTimerService::Start(std::uint32_t intervalMs, std::function<void()> onTick) {
@@ -27,12 +25,12 @@ void QtTimerService::timerEvent(QTimerEvent* event) {
     Tick(timerId_);
 }
 
-// A click on its way when the tick is due came first: it is acted on before the tick,
+// A click pending when the tick is due came first: it is acted on before the tick,
 // which then comes only if the clock still runs, on the same timer.
 void QtTimerService::Tick(int timerId) {
     tickWaiting_ = false;
     if (timerId != timerId_ || !onTick_) return;
-    if (InputOrderFilter::PointerInputInFlight()) {
+    if (clicks_ != nullptr && clicks_->ClickPending()) {
         tickWaiting_ = true;
         QTimer::singleShot(std::chrono::milliseconds(1), Qt::PreciseTimer, this,
                            [this, timerId] { Tick(timerId); });

@@ -3,16 +3,18 @@
 #include <QObject>
 
 #include "scene/swim_clock.h"
+#include "toolkit/input/input_order.h"
 
 namespace toolkit {
 
 // Ticks from Qt's event loop. A precise timer keeps the period to about a
 // millisecond and does not drift; a coarse one may be late by up to 5%.
-// A timer is held only while the clock runs. A tick waits behind a click that
-// came before it was due (see InputOrderFilter).
+// A timer is held only while the clock runs. A tick waits behind a click that is
+// pending when it is due, as `clicks` tells (none where it is null).
 class QtTimerService final : public QObject, public scene::TimerService {
 public:
-    explicit QtTimerService(QObject* parent = nullptr) : QObject(parent) {}
+    explicit QtTimerService(const PendingClicks* clicks, QObject* parent = nullptr)
+        : QObject(parent), clicks_(clicks) {}
     ~QtTimerService() override { Stop(); }
 
     bool Start(std::uint32_t intervalMs, std::function<void()> onTick) override;
@@ -25,8 +27,9 @@ protected:
 private:
     void Tick(int timerId);
 
+    const PendingClicks* clicks_;
     int timerId_ = 0;
-    bool tickWaiting_ = false;  // behind a click on its way
+    bool tickWaiting_ = false;  // behind a pending click
     std::function<void()> onTick_;
 };
 

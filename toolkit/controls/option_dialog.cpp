@@ -4,7 +4,7 @@
 #include <QKeySequence>
 #include <QShowEvent>
 
-#include "toolkit/application/error_net.h"
+#include "toolkit/errors/error_net.h"
 
 namespace toolkit {
 

@@ -1,4 +1,4 @@
-#include "toolkit/application/error_net.h"
+#include "toolkit/errors/error_net.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "toolkit/application/opening_click_filter.h"
+#include "toolkit/input/opening_click.h"
 
 #include <QGuiApplication>
 #include <QLineF>

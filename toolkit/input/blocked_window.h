@@ -19,7 +19,7 @@ private:
 
     std::uint32_t protocolsAtom_ = 0;
     std::uint32_t deleteWindowAtom_ = 0;
-    std::uint8_t inputExtension_ = 0;
+    std::uint8_t xinputOpcode_ = 0;
 };
 
 }  // namespace toolkit

@@ -1,16 +1,15 @@
-#include "toolkit/application/blocked_window_filter.h"
+#include "toolkit/input/blocked_window.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QTimer>
 #include <QWidget>
-#include <cstdlib>
 #include <optional>
 
 #include <xcb/xcb.h>
-#include <xcb/xinput.h>
 
 #include "toolkit/desktop/x11_connection.h"
+#include "toolkit/input/x_button.h"
 
 namespace toolkit {
 namespace {
@@ -19,11 +18,10 @@ namespace {
 // close request carries the time of the user's click on the close box: the focus is
 // given with that time, since the server refuses a change of focus dated before the
 // last one, and the time Qt last saw may be older than the window manager's.
-void PointToTheModalDialog(xcb_window_t window, std::optional<xcb_timestamp_t> requestTime = {}) {
+void BringTheModalDialogForward(xcb_window_t blocked,
+                                std::optional<xcb_timestamp_t> requestTime = {}) {
+    if (!BlockedByModalDialog(blocked)) return;
     QWidget* dialog = QApplication::activeModalWidget();
-    if (dialog == nullptr) return;
-    const QWidget* target = QWidget::find(window);
-    if (target == nullptr || target->window() == dialog || dialog->isAncestorOf(target)) return;
     QTimer::singleShot(0, dialog, [dialog, requestTime] {
         dialog->activateWindow();
         dialog->raise();
@@ -44,7 +42,7 @@ bool BlockedWindowFilter::KnowsTheServer() {
     if (connection == nullptr) return false;
     protocolsAtom_ = InternAtom(connection, "WM_PROTOCOLS");
     deleteWindowAtom_ = InternAtom(connection, "WM_DELETE_WINDOW");
-    inputExtension_ = InputExtensionNumber(connection);
+    xinputOpcode_ = InputExtensionNumber(connection);
     return true;
 }
 
@@ -52,30 +50,14 @@ bool BlockedWindowFilter::nativeEventFilter(const QByteArray& eventType, void* m
     if (eventType != "xcb_generic_event_t" || QApplication::activeModalWidget() == nullptr ||
         !KnowsTheServer())
         return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    switch (event->response_type & 0x7F) {
-        case XCB_BUTTON_PRESS:
-            PointToTheModalDialog(reinterpret_cast<const xcb_button_press_event_t*>(event)->event);
-            break;
-        case XCB_GE_GENERIC: {
-            // Qt takes the mouse through the input extension where the server has it.
-            const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-            if (generic->extension == inputExtension_ &&
-                generic->event_type == XCB_INPUT_BUTTON_PRESS) {
-                PointToTheModalDialog(
-                    reinterpret_cast<const xcb_input_button_press_event_t*>(event)->event);
-            }
-            break;
-        }
-        case XCB_CLIENT_MESSAGE: {
-            const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
-            if (request->format == 32 && request->type == protocolsAtom_ &&
-                request->data.data32[0] == deleteWindowAtom_)
-                PointToTheModalDialog(request->window, request->data.data32[1]);
-            break;
-        }
-        default:
-            break;
+    const auto& event = *static_cast<const xcb_generic_event_t*>(message);
+    if (const std::optional<XButtonEvent> button = DecodeButton(event, xinputOpcode_)) {
+        if (button->press) BringTheModalDialogForward(button->window);
+    } else if (EventType(event) == XCB_CLIENT_MESSAGE) {
+        const auto& request = reinterpret_cast<const xcb_client_message_event_t&>(event);
+        if (request.format == 32 && request.type == protocolsAtom_ &&
+            request.data.data32[0] == deleteWindowAtom_)
+            BringTheModalDialogForward(request.window, request.data.data32[1]);
     }
     return false;
 }
