@@ -11,6 +11,10 @@
 //   main window's focused button.
 // - Arrow keys typed just before a click on "SetParam1": they never reach the dialog
 //   that click opens.
+// - A Space typed after a notch of the mouse wheel, and a click on "SetParam1" after
+//   it: the wheel is no click, so the Space acts first.
+// - A click whose pointer events another client takes on a grab: Qt never delivers
+//   it, and the fish swims on.
 //
 //     AQUARIUM_INPUT_ORDER_SEED=7 AQUARIUM_INPUT_ORDER_TRIES=500
 //         build/tests/e2e/e2e_tests --gtest_filter='InputOrder*'
@@ -344,6 +348,66 @@ TEST_F(InputOrder, KeysTypedBeforeTheClickThatOpensADialogStayOutOfIt) {
     }
     EXPECT_EQ(wrong, 0) << "keys typed before the click reached the dialog it opened in " << wrong
                         << " of " << 2 * tries_ << " showings; seed " << seed_;
+}
+
+// A notch of the wheel over the water, then a Space on the focused "SetParam2", then a
+// click on "SetParam1", sent at once: Qt delivers a notch as a wheel event, never as a
+// press, and a key waits only behind clicks; "Param2" opens, and the click lands on
+// the window it blocks.
+TEST_F(InputOrder, AKeyTypedAfterAWheelNotchActsBeforeTheNextClick) {
+    int wrong = 0;
+    for (int attempt = 1; attempt <= tries_; ++attempt) {
+        x_->Click(On(main_, kStopButton));
+        x_->Key("Tab");
+        x_->Key("Tab");
+        x_->Settle(100ms);
+        const int param1 = x_->Showings("Param1"), param2 = x_->Showings("Param2");
+        const unsigned notch = std::uniform_int_distribution<unsigned>(4, 5)(rng_);
+        x_->Click(On(main_, kWater), notch);
+        x_->Key("space");
+        x_->Click(On(main_, kSetParam1Button));
+        ASSERT_TRUE(x_->WaitForShowings("Param2", param2 + 1, 30s) ||
+                    x_->WaitForShowings("Param1", param1 + 1, 1s))
+            << "no dialog opened";
+        x_->Settle(200ms);
+        if (x_->Showings("Param1") != param1 || x_->Showings("Param2") != param2 + 1) {
+            ++wrong;
+            std::cout << "try " << attempt << ", wheel button " << notch << ": \"Param1\" opened "
+                      << x_->Showings("Param1") - param1 << " times, \"Param2\" "
+                      << x_->Showings("Param2") - param2 << std::endl;
+        }
+        for (const char* title : {"Param1", "Param2"}) {
+            if (const std::optional<WindowId> dialog = x_->OnScreen(title)) {
+                Screen().CloseWithCloseBox(*dialog);
+                ASSERT_TRUE(Screen().WaitForWindowGone(title));
+            }
+        }
+        x_->Settle(100ms);
+    }
+    EXPECT_EQ(wrong, 0) << "a wheel notch held a key back behind a later click in " << wrong
+                        << " of " << tries_ << " tries; seed " << seed_;
+}
+
+// A click on the water while another client has the pointer on a grab: the device's
+// own report of the press reaches the program, the pointer's never does. The fish
+// swims on; no key is needed to free it.
+TEST_F(InputOrder, AClickQtNeverDeliversHoldsNoTickBack) {
+    x_->Click(On(main_, kStartButton));
+    const auto moved = [&](std::optional<int> from) {
+        return WaitUntil([&] { return BodyLeft(Screen().ClientShot(MainWindow())) != from; }, 30s);
+    };
+    ASSERT_TRUE(moved(BodyLeft(Screen().ClientShot(MainWindow())))) << "the fish did not swim";
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        x_->GrabPointer();
+        x_->Click(On(main_, kWater));
+        x_->UngrabPointer();
+        // A tick waits for a pending click no longer than a window manager takes to
+        // look at one; the fish moves well within the bound.
+        x_->Settle(300ms);
+        ASSERT_TRUE(moved(BodyLeft(Screen().ClientShot(MainWindow()))))
+            << "the fish stood still after click " << attempt;
+    }
+    x_->Click(On(main_, kStopButton));
 }
 
 }  // namespace

@@ -79,6 +79,17 @@ void XClient::Sync() {
     XSync(display_, False);
 }
 
+void XClient::GrabPointer() {
+    if (XGrabPointer(display_, root_, False, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
+                     GrabModeAsync, None, None, CurrentTime) != GrabSuccess)
+        throw std::runtime_error("the pointer could not be grabbed");
+}
+
+void XClient::UngrabPointer() {
+    XUngrabPointer(display_, CurrentTime);
+    XSync(display_, False);
+}
+
 void XClient::Key(const std::string& name, const std::string& modifiers, int repeats) {
     const KeyCode code = CodeOf(display_, name);
     const std::vector<KeyCode> held = ModifierCodes(display_, modifiers);

@@ -31,6 +31,10 @@ public:
     void Key(const std::string& name, const std::string& modifiers = {}, int repeats = 1);
     // Returns once the server has acted on everything sent so far, the input above too.
     void Sync();
+    // Takes the pointer for this client, as a screenshot tool or another program's
+    // menu does: the pointer's events go here, the device's own reach the program.
+    void GrabPointer();
+    void UngrabPointer();
 
     // How often a top-level window of that title has come on screen (it and the
     // window manager's frame around it mapped) and gone from it, since the client
