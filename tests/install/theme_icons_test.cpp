@@ -106,10 +106,15 @@ TEST_P(ThemeSvg, DrawnByLibrsvgShowsTheWindowIcon) {
     ASSERT_TRUE(rsvg.waitForFinished(30000)) << "rsvg-convert did not run";
     ASSERT_EQ(rsvg.exitCode(), 0) << rsvg.readAllStandardError().constData();
     const QImage picture = Premultiplied(QImage(drawn));
-    // Whole multiples of the icon's 32 pixels put every square on whole pixels.
-    EXPECT_EQ(picture, WindowIcon().scaled(size, size));
+    // Whole multiples of the icon's 32 pixels put every square on whole pixels; at the
+    // other sizes no seam may show between two squares.
+    if (size % WindowIcon().width() == 0) {
+        EXPECT_EQ(picture, WindowIcon().scaled(size, size));
+    } else {
+        ExpectShowsTheWindowIcon(picture, size);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ThemeSvg, testing::Values(32, 96, 256));
+INSTANTIATE_TEST_SUITE_P(Sizes, ThemeSvg, testing::Values(24, 32, 48, 96, 256));
 
 }  // namespace
