@@ -2,8 +2,8 @@
 
 #include "Unit1.h"
 #include "scene/options.h"
-#include "toolkit/errors/error_net.h"
 #include "toolkit/controls/layout.h"
+#include "toolkit/errors/error_net.h"
 #include "ui_Unit3.h"
 
 TForm3* Form3 = nullptr;
