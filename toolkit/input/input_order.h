@@ -27,8 +27,8 @@ protected:
 //   close one, brings the dialog to the front with the focus;
 // - the second press of a double click on a button that opens a dialog is not a
 //   press in the dialog.
-// Installed on the application for as long as it lives. Off X11 only the last of
-// these applies: the others are done by the compositor.
+// Installed on the application for as long as it lives. The first three read the X
+// server's events; on other platforms they see none and do nothing.
 class InputOrder final : public PendingClicks {
 public:
     explicit InputOrder(QCoreApplication& application);
