@@ -51,7 +51,7 @@ bool BlockedWindowFilter::nativeEventFilter(const QByteArray& eventType, void* m
         !KnowsTheServer())
         return false;
     const auto& event = *static_cast<const xcb_generic_event_t*>(message);
-    if (const std::optional<XButtonEvent> button = DecodeButton(event, xinputOpcode_)) {
+    if (const std::optional<MouseButtonEvent> button = DecodeButton(event, xinputOpcode_)) {
         if (button->press) BringTheModalDialogForward(button->window);
     } else if (EventType(event) == XCB_CLIENT_MESSAGE) {
         const auto& request = reinterpret_cast<const xcb_client_message_event_t&>(event);

@@ -42,7 +42,7 @@ bool Earlier(xcb_timestamp_t time, xcb_timestamp_t than) {
     return static_cast<std::int32_t>(time - than) < 0;
 }
 
-bool SameReport(const XButtonEvent& a, const XButtonEvent& b) {
+bool SameReport(const MouseButtonEvent& a, const MouseButtonEvent& b) {
     return a.time == b.time && a.press == b.press && a.button == b.button && a.rootX == b.rootX &&
            a.rootY == b.rootY;
 }
@@ -86,7 +86,7 @@ bool KeyOrderFilter::nativeEventFilter(const QByteArray& eventType, void* messag
 
 // The device's own report comes first and at once; the pointer's follows, with the
 // same time and place, once the window manager lets it go.
-void KeyOrderFilter::ButtonReported(const XButtonEvent& button) {
+void KeyOrderFilter::ButtonReported(const MouseButtonEvent& button) {
     if (pending_.empty()) deliveryLimit_.start();
     if (button.fromDevice) {
         Record(button);
@@ -103,7 +103,7 @@ void KeyOrderFilter::ButtonReported(const XButtonEvent& button) {
         Settled(click);
 }
 
-std::deque<KeyOrderFilter::Click>::iterator KeyOrderFilter::Record(const XButtonEvent& button) {
+std::deque<KeyOrderFilter::Click>::iterator KeyOrderFilter::Record(const MouseButtonEvent& button) {
     pending_.push_back({++reported_, button, false});
     return std::prev(pending_.end());
 }

@@ -47,7 +47,7 @@ private:
     // A press or release of a mouse button the server reported, not yet delivered.
     struct Click {
         std::uint64_t order = 0;  // in the order the server reported input
-        XButtonEvent button;
+        MouseButtonEvent button;
         bool fromPointer = false;  // the pointer's report has come too
     };
     struct HeldKey {
@@ -65,8 +65,8 @@ private:
     };
 
     bool KnowsTheServer();
-    void ButtonReported(const XButtonEvent& button);
-    std::deque<Click>::iterator Record(const XButtonEvent& button);
+    void ButtonReported(const MouseButtonEvent& button);
+    std::deque<Click>::iterator Record(const MouseButtonEvent& button);
     void Settled(std::deque<Click>::iterator click);
     void QtDeliveredClick(const QObject& window, const QEvent& event);
     bool KeyReported(void* message);

@@ -10,7 +10,7 @@ namespace toolkit {
 // A mouse button's press or release as the X server reports it, in the core
 // protocol or through the input extension (XInput 2), which Qt uses where the
 // server has it.
-struct XButtonEvent {
+struct MouseButtonEvent {
     bool press = false;
     std::uint8_t button = 0;  // 1 to 3 a click's, 4 to 7 the wheel's, 8 on others
     xcb_timestamp_t time = 0;
@@ -24,8 +24,8 @@ struct XButtonEvent {
 
 // `event` decoded as a button's press or release; none for any other event.
 // `xinputOpcode` is the input extension's number on the connection, 0 for none.
-std::optional<XButtonEvent> DecodeButton(const xcb_generic_event_t& event,
-                                         std::uint8_t xinputOpcode);
+std::optional<MouseButtonEvent> DecodeButton(const xcb_generic_event_t& event,
+                                             std::uint8_t xinputOpcode);
 
 // The event's type without the bit that marks one sent by a client (SendEvent).
 std::uint8_t EventType(const xcb_generic_event_t& event);
