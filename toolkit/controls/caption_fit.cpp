@@ -109,15 +109,15 @@ bool CaptionFits(const QWidget& control, const QFont& font) {
     return true;
 }
 
-void FitCaptions(const QList<QWidget*>& windows) {
-    if (!LayoutCaptionsNeedFitting()) return;
+namespace {
 
+// Fits every designed font height to the stand-in family: one size for all the
+// captions of that height, the largest at which each of them fits.
+void FitToStandIn(const QList<QWidget*>& windows) {
     // Each control with the layout height its font comes from.
     QList<std::pair<const QWidget*, int>> controls;
     QSet<int> designedSizes;
     for (QWidget* window : windows) {
-        // A group places its rows once it is asked for one.
-        for (const TRadioGroup* group : window->findChildren<TRadioGroup*>()) group->Row(0);
         for (const QWidget* control : window->findChildren<QWidget*>()) {
             const int designed = DesignedPixelSize(*control);
             if (designed == 0) continue;
@@ -141,6 +141,35 @@ void FitCaptions(const QList<QWidget*>& windows) {
     }
     if (!changed) return;
     for (QWidget* window : windows) ApplyLayoutFonts(window);
+}
+
+// The widget style draws its own indicators, spacings and margins, which may leave
+// less room than the layouts were measured with: a caption that overruns its control
+// in its window's font is given the largest smaller size that fits, that control alone.
+void FitToStyle(const QList<QWidget*>& windows) {
+    for (QWidget* window : windows) {
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            QFont font = control->font();
+            if (font.pixelSize() <= 0 || CaptionFits(*control, font)) continue;
+            const int fitted = LargestFittingPixelSize(font.pixelSize(), [&](int size) {
+                font.setPixelSize(size);
+                return CaptionFits(*control, font);
+            });
+            font.setPixelSize(fitted);
+            control->setFont(font);
+        }
+    }
+}
+
+}  // namespace
+
+void FitCaptions(const QList<QWidget*>& windows) {
+    for (QWidget* window : windows) {
+        // A group places its rows once it is asked for one.
+        for (const TRadioGroup* group : window->findChildren<TRadioGroup*>()) group->Row(0);
+    }
+    if (LayoutCaptionsNeedFitting()) FitToStandIn(windows);
+    FitToStyle(windows);
 }
 
 }  // namespace toolkit

@@ -13,10 +13,13 @@ namespace toolkit {
 // Controls without a caption fit in any font.
 bool CaptionFits(const QWidget& control, const QFont& font);
 
-// Where the layouts' stand-in is not the font they were measured in, gives every
-// layout font height the largest pixel size at which each caption of these windows,
-// laid out by ApplyLayoutProperties, fits its control, and gives the windows those
-// sizes. Windows made later get them too. Nothing is measured otherwise.
+// Fits the captions of these windows, laid out by ApplyLayoutProperties, to their
+// controls. Where the layouts' stand-in is not the font they were measured in, every
+// layout font height gets the largest pixel size at which each caption of that height
+// fits, and windows made later get those sizes too. Then a caption that the widget
+// style still leaves too little room for, beside its indicator or inside its margins,
+// gets the largest size that fits, on its control alone; every other caption keeps
+// its size.
 void FitCaptions(const QList<QWidget*>& windows);
 
 }  // namespace toolkit

@@ -23,6 +23,7 @@ void OptionDialog::reject() {
 void OptionDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;  // the desktop showing a minimised window again
+    for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
     if (focusWidget() == nullptr) focusNextPrevChild(true);
     RunHandler([this] { FormActivate(); });
 }
@@ -34,6 +35,20 @@ void OptionDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+// Some platform themes (GTK's) make Return and Enter press a focused check box or
+// radio button, as Space does, before the dialog sees the key: in these dialogs the
+// keys are the dialog's, whatever control has the focus.
+bool OptionDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace toolkit

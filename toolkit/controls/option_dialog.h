@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QEvent;
 class QKeyEvent;
 class QShowEvent;
 
@@ -9,10 +10,10 @@ namespace toolkit {
 
 // What the two option dialogs share. The close box, the system menu and Alt+F4 give
 // the result Cancel and undo nothing; Escape, and Enter held with Shift, Ctrl or Alt,
-// do nothing. Each showing runs FormActivate behind the error net, the desktop
-// restoring a minimised dialog does not; at the first showing the focus goes where
-// Tab would first take it, and later it stays on the control that had it when the
-// dialog was hidden.
+// do nothing, and a plain Enter presses OK whatever control has the focus. Each showing runs
+// FormActivate behind the error net, the desktop restoring a minimised dialog does not; at the
+// first showing the focus goes where Tab would first take it, and later it stays on the control
+// that had it when the dialog was hidden.
 class OptionDialog : public QDialog {
     Q_OBJECT
 public:
@@ -30,6 +31,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Loads the dialog's controls from the scene.
     virtual void FormActivate() = 0;
