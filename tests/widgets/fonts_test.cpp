@@ -9,9 +9,12 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleFactory>
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,10 +119,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "DejaVu Sans Condensed"},
         StandInCase{{"Noto Sans", "DejaVu Sans", "DejaVu Sans Condensed"}, "DejaVu Sans Condensed"},
         StandInCase{{"DejaVu Sans", "Noto Sans"}, "Noto Sans"},
+        StandInCase{{"Cantarell", "Noto Sans"}, "Noto Sans"},
+        StandInCase{{"DejaVu Sans", "Cantarell"}, "Cantarell"},
         StandInCase{{"DejaVu Sans Mono", "DejaVu Sans", "DejaVu Serif"}, "DejaVu Sans"},
         StandInCase{{"Cantarell"}, "Cantarell"},
         StandInCase{{"DejaVu Serif", "FreeSerif", "Liberation Sans Narrow"}, ""},
         StandInCase{{}, ""}));
+
+// Qt falls back through the substitutes in their order, so it must reach the same
+// family the program chooses among those installed: each family in the list is the
+// one chosen when it and those after it are all that is installed.
+TEST(Fonts, QtsSubstitutesForTheLayoutFamilyAreInTheOrderTheStandInIsChosenIn) {
+    // Qt keeps the names in lower case.
+    const QStringList substitutes = QFont::substitutes(QStringLiteral("MS Sans Serif"));
+    ASSERT_GE(substitutes.size(), 3);
+    EXPECT_EQ(substitutes.front(), QStringLiteral("liberation sans"));
+    for (qsizetype i = 0; i < substitutes.size(); ++i) {
+        const QString chosen = toolkit::ChooseStandIn(substitutes.mid(i));
+        EXPECT_EQ(chosen.compare(substitutes[i], Qt::CaseInsensitive), 0)
+            << chosen.toStdString() << " is chosen before " << substitutes[i].toStdString();
+    }
+}
 
 TEST(Fonts, OnlyTheDesignedFamilyKeepsTheDesignedSizesUnmeasured) {
     EXPECT_TRUE(toolkit::StandInIsDesigned(QStringLiteral("Liberation Sans")));
@@ -167,10 +187,11 @@ struct ControlCase {
     const char* Family;
     int PixelSize;
     bool Fits;
+    const char* Style = "Fusion";  // the widget style the control is drawn in
 };
 
 void PrintTo(const ControlCase& row, std::ostream* out) {
-    *out << row.Name << " in " << row.Family << " at " << row.PixelSize;
+    *out << row.Name << " in " << row.Family << " at " << row.PixelSize << " in " << row.Style;
 }
 
 class CaptionRoom : public ::testing::TestWithParam<ControlCase> {};
@@ -182,6 +203,9 @@ TEST_P(CaptionRoom, SaysWhetherTheCaptionLiesWholeInsideItsControl) {
     ASSERT_TRUE(QFontDatabase::hasFamily(QString::fromLatin1(row.Family))) << row.Family;
     QWidget window;
     QWidget* control = row.Make(&window);
+    const std::unique_ptr<QStyle> style(QStyleFactory::create(QString::fromLatin1(row.Style)));
+    ASSERT_NE(style, nullptr) << row.Style << " is not installed (scripts/setup test installs it)";
+    control->setStyle(style.get());
     QFont font(QString::fromLatin1(row.Family));
     font.setPixelSize(row.PixelSize);
     EXPECT_EQ(toolkit::CaptionFits(*control, font), row.Fits);
@@ -224,22 +248,28 @@ QWidget* SlowRow(QWidget* window) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fonts, CaptionRoom,
-    ::testing::Values(ControlCase{"check box", ChestCheckBox, "Liberation Sans", 11, true},
-                      ControlCase{"check box", ChestCheckBox, "DejaVu Sans", 11, false},
-                      ControlCase{"check box", ChestCheckBox, "DejaVu Sans", 9, true},
-                      ControlCase{"toggle button", GoldfishButton, "Liberation Sans", 11, true},
-                      ControlCase{"toggle button", GoldfishButton, "DejaVu Sans", 11, false},
-                      ControlCase{"toggle button", GoldfishButton, "DejaVu Sans", 10, true},
-                      ControlCase{"label", FishKindLabel, "Liberation Sans", 13, true},
-                      ControlCase{"label", FishKindLabel, "DejaVu Sans", 13, false},
-                      ControlCase{"label", FishKindLabel, "DejaVu Sans", 12, true},
-                      ControlCase{"group caption", SpeedGroup, "Liberation Sans", 11, true},
-                      ControlCase{"group caption", SpeedGroup, "Liberation Sans", 14, false},
-                      ControlCase{"narrow group's row", SlowRow, "Liberation Sans", 11, false},
-                      ControlCase{"narrow group's row", SlowRow, "Liberation Sans", 7, true}),
+    ::testing::Values(
+        ControlCase{"check box", ChestCheckBox, "Liberation Sans", 11, true},
+        ControlCase{"check box", ChestCheckBox, "DejaVu Sans", 11, false},
+        ControlCase{"check box", ChestCheckBox, "DejaVu Sans", 9, true},
+        ControlCase{"toggle button", GoldfishButton, "Liberation Sans", 11, true},
+        ControlCase{"toggle button", GoldfishButton, "DejaVu Sans", 11, false},
+        ControlCase{"toggle button", GoldfishButton, "DejaVu Sans", 10, true},
+        ControlCase{"label", FishKindLabel, "Liberation Sans", 13, true},
+        ControlCase{"label", FishKindLabel, "DejaVu Sans", 13, false},
+        ControlCase{"label", FishKindLabel, "DejaVu Sans", 12, true},
+        ControlCase{"group caption", SpeedGroup, "Liberation Sans", 11, true},
+        ControlCase{"group caption", SpeedGroup, "Liberation Sans", 14, false},
+        ControlCase{"narrow group's row", SlowRow, "Liberation Sans", 11, false},
+        ControlCase{"narrow group's row", SlowRow, "Liberation Sans", 7, true},
+        // Its indicator and spacing take more of the box than the layouts' did.
+        ControlCase{"check box", ChestCheckBox, "Liberation Sans", 11, false, "Adwaita"},
+        ControlCase{"check box", ChestCheckBox, "Liberation Sans", 8, true, "Adwaita"},
+        ControlCase{"check box", ChestCheckBox, "Liberation Sans", 11, true, "Windows"},
+        ControlCase{"narrow group's row", SlowRow, "Liberation Sans", 7, false, "Adwaita"}),
     [](const ::testing::TestParamInfo<ControlCase>& info) {
         std::string name = std::string(info.param.Name) + "_" + info.param.Family + "_" +
-                           std::to_string(info.param.PixelSize);
+                           std::to_string(info.param.PixelSize) + "_" + info.param.Style;
         for (char& c : name) {
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         }
