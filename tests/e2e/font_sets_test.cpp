@@ -190,6 +190,56 @@ bool ShownWholeInside(const QImage& window, const Box& box, const Ink& ink) {
     return false;
 }
 
+// Each caption drawn alone, at each of `sizes` (the layout's height of 11 pixels
+// first), in `family`, on the display and with the fonts of the program's `command`:
+// inks[caption][i] at sizes[i], or at its counterpart for a height of 13.
+std::vector<std::vector<Ink>> CaptionsAlone(Command command, const QString& folder,
+                                            const char* family, const std::vector<int>& sizes11,
+                                            const std::vector<int>& sizes13) {
+    QDir().mkpath(folder);
+    command.Arguments = {CAPTION_PICTURES, folder.toStdString(), family};
+    for (const Caption& caption : Captions()) {
+        for (const int size : caption.Designed == 13 ? sizes13 : sizes11)
+            command.Arguments.push_back(std::to_string(size) + ":" + caption.Text);
+    }
+    const ToolResult drawn = RunTool(command, 60s);
+    EXPECT_TRUE(drawn.Succeeded()) << drawn.Describe() << drawn.Errors;
+    std::vector<std::vector<Ink>> inks;
+    int picture = 0;
+    for (const Caption& caption : Captions()) {
+        inks.emplace_back();
+        for (std::size_t i = 0; i < (caption.Designed == 13 ? sizes13 : sizes11).size(); ++i) {
+            inks.back().push_back(InkOf(QImage(folder + QStringLiteral("/%1.png").arg(++picture))));
+        }
+    }
+    return inks;
+}
+
+// The program's three windows as they first show.
+class WindowShotsTest : public ProgramTest {
+protected:
+    using ProgramTest::ProgramTest;
+
+    std::map<std::string, QImage> ShotsOfEveryWindow() {
+        std::map<std::string, QImage> shots;
+        shots[kMainWindowTitle] = Screen().ClientShot(MainWindow());
+        shots["Param1"] = ShotOfDialog(ProgramState::Param1Open, "Param1", {277, 220});
+        shots["Param2"] = ShotOfDialog(ProgramState::Param2Open, "Param2", {269, 212});
+        return shots;
+    }
+
+private:
+    // The dialog as it opens, closed again with its OK button at `ok`.
+    QImage ShotOfDialog(ProgramState opened, const char* title, Point ok) {
+        Reach(opened);
+        const WindowId dialog = WaitForWindow(title);
+        const QImage shot = Screen().ClientShot(dialog);
+        Screen().ClickClient(dialog, ok);
+        EXPECT_TRUE(Screen().WaitForWindowGone(title));
+        return shot;
+    }
+};
+
 // The font configuration's folder, made before the program is started with it.
 struct PrivateFonts {
     explicit PrivateFonts(const std::vector<PackageFonts>& fonts)
@@ -204,52 +254,29 @@ struct PrivateFonts {
 };
 
 class FontSetTest : private PrivateFonts,
-                    public ProgramTest,
+                    public WindowShotsTest,
                     public ::testing::WithParamInterface<FontSet> {
 protected:
     FontSetTest()
         : PrivateFonts(GetParam().Fonts),
-          ProgramTest({.Desktop = {}, .Environment = FontEnvironment()}) {}
+          WindowShotsTest({.Desktop = {}, .Environment = FontEnvironment()}) {}
 
-    // Each caption drawn alone in the expected font, on the program's display and
-    // with its font configuration.
-    std::vector<Ink> CaptionsAlone() {
-        const FontSet& set = GetParam();
-        const QString pictures = Folder.filePath(QStringLiteral("alone"));
-        QDir().mkpath(pictures);
-        Command command{{CAPTION_PICTURES, pictures.toStdString(), set.Family},
-                        Session().ProgramEnvironment()};
+    // Each caption drawn alone in the expected font, with the program's fonts.
+    std::vector<Ink> CaptionsAloneInTheSet() {
+        Command command{{}, Session().ProgramEnvironment()};
         for (const auto& [name, value] : FontEnvironment()) command.Environment[name] = value;
-        for (const Caption& caption : Captions()) {
-            const int size = caption.Designed == 13 ? set.Size13 : set.Size11;
-            command.Arguments.push_back(std::to_string(size) + ":" + caption.Text);
-        }
-        const ToolResult drawn = RunTool(command, 60s);
-        EXPECT_TRUE(drawn.Succeeded()) << drawn.Describe() << drawn.Errors;
         std::vector<Ink> inks;
-        for (std::size_t i = 1; i <= Captions().size(); ++i)
-            inks.push_back(InkOf(QImage(pictures + QStringLiteral("/%1.png").arg(i))));
+        for (const std::vector<Ink>& alone :
+             CaptionsAlone(command, Folder.filePath(QStringLiteral("alone")), GetParam().Family,
+                           {GetParam().Size11}, {GetParam().Size13}))
+            inks.push_back(alone.front());
         return inks;
-    }
-
-    // The dialog as it opens, closed again with its OK button at `ok`.
-    QImage ShotOfDialog(ProgramState opened, const char* title, Point ok) {
-        Reach(opened);
-        const WindowId dialog = WaitForWindow(title);
-        const QImage shot = Screen().ClientShot(dialog);
-        Screen().ClickClient(dialog, ok);
-        EXPECT_TRUE(Screen().WaitForWindowGone(title));
-        return shot;
     }
 };
 
 TEST_P(FontSetTest, EveryCaptionShowsWholeInsideItsControl) {
-    std::map<std::string, QImage> shots;
-    shots[kMainWindowTitle] = Screen().ClientShot(MainWindow());
-    shots["Param1"] = ShotOfDialog(ProgramState::Param1Open, "Param1", {277, 220});
-    shots["Param2"] = ShotOfDialog(ProgramState::Param2Open, "Param2", {269, 212});
-
-    const std::vector<Ink> alone = CaptionsAlone();
+    std::map<std::string, QImage> shots = ShotsOfEveryWindow();
+    const std::vector<Ink> alone = CaptionsAloneInTheSet();
     ASSERT_EQ(alone.size(), Captions().size());
     for (std::size_t i = 0; i < Captions().size(); ++i) {
         const Caption& caption = Captions()[i];
@@ -279,6 +306,106 @@ INSTANTIATE_TEST_SUITE_P(
         // below their 16 pixels.
         FontSet{"NimbusSans", {{"fonts-urw-base35", "NimbusSans-"}}, "Nimbus Sans", 11, 11}),
     [](const ::testing::TestParamInfo<FontSet>& info) { return std::string(info.param.Name); });
+
+// A widget style or platform theme a user sets, in the designed font, and the
+// captions it leaves too little room for at their designed size: each of those is
+// drawn smaller, on its control alone, and every other caption at its designed size.
+struct StyleSet {
+    const char* Name;
+    EnvironmentChanges Environment;
+    bool Dark;  // light letters on a dark face
+    std::vector<std::string> Fitted;
+};
+
+void PrintTo(const StyleSet& set, std::ostream* out) {
+    *out << set.Name;
+}
+
+// With the designed font alone installed, so that the captions drawn alone are drawn
+// as the program draws them.
+class StyleCaptionTest : private PrivateFonts,
+                         public WindowShotsTest,
+                         public ::testing::WithParamInterface<StyleSet> {
+protected:
+    StyleCaptionTest()
+        : PrivateFonts({{"fonts-liberation"}}),
+          WindowShotsTest({.Desktop = {}, .Environment = Environment()}) {}
+
+    EnvironmentChanges Environment() const {
+        EnvironmentChanges environment = FontEnvironment();
+        environment.insert(GetParam().Environment.begin(), GetParam().Environment.end());
+        return environment;
+    }
+
+    using PrivateFonts::Folder;
+};
+
+// The largest size a caption shows whole at inside its control, looked for from the
+// designed size down to two thirds of it, as small as the program fits a caption.
+TEST_P(StyleCaptionTest, EveryCaptionShowsWholeAtTheDesignedSizeUnlessItDoesNotFitThere) {
+    std::map<std::string, QImage> shots = ShotsOfEveryWindow();
+    if (GetParam().Dark) {
+        for (auto& [window, shot] : shots) shot.invertPixels();
+    }
+    const std::vector<int> sizes11 = {11, 10, 9, 8};
+    const std::vector<int> sizes13 = {13, 12, 11, 10, 9};
+    Command command{{}, Session().ProgramEnvironment()};
+    for (const auto& [name, value] : Environment()) command.Environment[name] = value;
+    const std::vector<std::vector<Ink>> alone = CaptionsAlone(
+        command, Folder.filePath(QStringLiteral("alone")), "Liberation Sans", sizes11, sizes13);
+    ASSERT_EQ(alone.size(), Captions().size());
+    for (std::size_t i = 0; i < Captions().size(); ++i) {
+        const Caption& caption = Captions()[i];
+        const std::vector<int>& sizes = caption.Designed == 13 ? sizes13 : sizes11;
+        int shownAt = 0;
+        for (std::size_t s = 0; s < sizes.size() && shownAt == 0; ++s) {
+            if (ShownWholeInside(shots[caption.Window], caption.Inside, alone[i][s]))
+                shownAt = sizes[s];
+        }
+        const std::vector<std::string>& fitted = GetParam().Fitted;
+        const bool smaller =
+            std::find(fitted.begin(), fitted.end(),
+                      caption.Window + std::string("/") + caption.Text) != fitted.end();
+        const std::string where = std::string("\"") + caption.Text + "\" in \"" + caption.Window +
+                                  "\" under " + GetParam().Name;
+        EXPECT_NE(shownAt, 0) << where << " is not shown whole inside its control";
+        if (shownAt == 0) continue;
+        if (smaller) {
+            EXPECT_LT(shownAt, caption.Designed) << where << " is at its designed size";
+        } else {
+            EXPECT_EQ(shownAt, caption.Designed) << where << " is drawn smaller";
+        }
+    }
+    if (HasFailure()) {
+        for (const auto& [window, shot] : shots)
+            shot.save(Session().File(QString::fromStdString(window) + QStringLiteral(".png")));
+    }
+    EXPECT_EQ(Program().Errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, StyleCaptionTest,
+    ::testing::Values(StyleSet{"Fusion", {{"QT_STYLE_OVERRIDE", "Fusion"}}, false, {}},
+                      StyleSet{"Windows", {{"QT_STYLE_OVERRIDE", "Windows"}}, false, {}},
+                      StyleSet{"Adwaita",
+                               {{"QT_STYLE_OVERRIDE", "Adwaita"}},
+                               false,
+                               {"Param1/Сундук", "Param1/Пузырьки"}},
+                      StyleSet{"AdwaitaDark",
+                               {{"QT_STYLE_OVERRIDE", "Adwaita-Dark"}},
+                               true,
+                               {"Param1/Сундук", "Param1/Пузырьки"}},
+                      // GNOME's and other GTK desktops' platform theme, light and dark, in the
+                      // style it chooses itself.
+                      StyleSet{"Gtk3", {{"QT_QPA_PLATFORMTHEME", "gtk3"}}, false, {}},
+                      StyleSet{"Gtk3Dark",
+                               {{"QT_QPA_PLATFORMTHEME", "gtk3"}, {"GTK_THEME", "Adwaita:dark"}},
+                               true,
+                               {}},
+                      // Qt's own themes for GNOME and KDE, chosen by the desktop's name.
+                      StyleSet{"Gnome", {{"XDG_CURRENT_DESKTOP", "GNOME"}}, false, {}},
+                      StyleSet{"Kde", {{"XDG_CURRENT_DESKTOP", "KDE"}}, false, {}}),
+    [](const ::testing::TestParamInfo<StyleSet>& info) { return std::string(info.param.Name); });
 
 // No font at all: the program shows its windows all the same, and says why their
 // captions are empty boxes.
