@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -22,15 +23,45 @@ namespace {
 
 using std::chrono::seconds;
 
-// The tests' openbox configuration with one rule for the program's windows, found by
-// their class as a user's rule finds them.
+// What the README gives between its ```xml or ```ini fence and the closing one.
+std::string ReadmeBlock(const std::string& language) {
+    const std::string readme = ReadFile(QStringLiteral(SOURCE_DIR "/README.md"));
+    const std::string fence = "```" + language + "\n";
+    const std::size_t start = readme.find(fence);
+    if (start == std::string::npos) throw std::runtime_error("the README has no " + fence);
+    const std::size_t begin = start + fence.size();
+    return readme.substr(begin, readme.find("```", begin) - begin);
+}
+
+// What a manual page shows unfilled (between .nf and .fi) after `after`, in its
+// own words: its escaped hyphens as hyphens.
+std::string ManualPageBlock(const QString& page, const std::string& after) {
+    const std::string text = ReadFile(QStringLiteral(SOURCE_DIR "/resources/") + page);
+    const std::size_t from = text.find(after);
+    const std::size_t begin = text.find(".nf\n", from);
+    if (from == std::string::npos || begin == std::string::npos)
+        throw std::runtime_error(page.toStdString() + " has no example after " + after);
+    QString block =
+        QString::fromStdString(text.substr(begin + 4, text.find(".fi\n", begin) - begin - 4));
+    return block.replace(QStringLiteral("\\-"), QStringLiteral("-")).toStdString();
+}
+
+// The README's openbox rule as a user copies it: to start minimised, its
+// <maximized> element replaced by the <iconic> one its comment gives.
+std::string ReadmeOpenboxRule(bool maximised) {
+    std::string rule = ReadmeBlock("xml");
+    if (maximised) return rule;
+    const std::string line = rule.substr(rule.find("  <maximized>"));
+    return rule.replace(rule.find(line), line.find('\n'), "  <iconic>yes</iconic>");
+}
+
+// The tests' openbox configuration with one rule inside its <applications>, as a
+// user adds it to theirs.
 std::string ConfigurationWithRule(const std::string& name, const std::string& rule) {
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/aquarium-rules.XXXXXX"));
     QString configuration = QString::fromStdString(ReadFile(QStringLiteral(OPENBOX_CONFIG)));
     configuration.replace(QStringLiteral("</openbox_config>"),
-                          QStringLiteral("  <applications>\n"
-                                         "    <application class=\"aquarium\">%1</application>\n"
-                                         "  </applications>\n"
+                          QStringLiteral("  <applications>\n%1  </applications>\n"
                                          "</openbox_config>")
                               .arg(QString::fromStdString(rule)));
     const QString path = folder.filePath(QString::fromStdString(name) + QStringLiteral(".xml"));
@@ -83,21 +114,33 @@ const QImage& OrdinaryPicture() {
 
 struct LaunchCase {
     const char* Name;
-    const char* Rule;  // what the window manager is told for the program's windows
-    bool Maximised;    // else minimised
+    bool Maximised;  // else minimised
 };
 
 void PrintTo(const LaunchCase& launch, std::ostream* out) {
     *out << launch.Name;
 }
 
+// Each dialog, with the main window's button that opens it, its OK button and the
+// place its frame is designed for.
+struct DialogCase {
+    const char* Title;
+    Point Opener;
+    Point Ok;
+    Point Place;
+};
+
+constexpr DialogCase kDialogs[] = {{"Param1", kSetParam1Button, {277, 220}, {663, 180}},
+                                   {"Param2", kSetParam2Button, {269, 212}, {669, 129}}};
+
 class LaunchState : public ProgramTest, public ::testing::WithParamInterface<LaunchCase> {
 protected:
     LaunchState()
-        : ProgramTest(Launch{
-              .Desktop = {.OpenboxConfig = ConfigurationWithRule(GetParam().Name, GetParam().Rule)},
-              .Environment = {},
-              .MainWindowOnScreen = GetParam().Maximised}) {}
+        : ProgramTest(
+              Launch{.Desktop = {.OpenboxConfig = ConfigurationWithRule(
+                                     GetParam().Name, ReadmeOpenboxRule(GetParam().Maximised))},
+                     .Environment = {},
+                     .MainWindowOnScreen = GetParam().Maximised}) {}
 
     WindowId LaunchedMainWindow() {
         std::optional<WindowId> window;
@@ -121,9 +164,37 @@ protected:
         EXPECT_TRUE(same) << "the main window " << when << " is not as an ordinary launch shows it";
         if (!same) shown.save(Session().File(QStringLiteral("shown.png")));
     }
+
+    // The rule is the main window's alone: each dialog opens as an ordinary window at
+    // its designed place, and the main window stays as it was.
+    void ExpectDialogsOpenNormal(WindowId main, const char* mainState) {
+        const std::string display = Screen().Display();
+        const std::string before = Property(display, main, "_NET_WM_STATE");
+        for (const DialogCase& opened : kDialogs) {
+            Screen().ClickClient(main, opened.Opener);
+            const WindowId dialog = WaitForWindow(opened.Title);
+            EXPECT_NE(Property(display, dialog, "WM_STATE").find("Normal"), std::string::npos)
+                << opened.Title << ' ' << Property(display, dialog, "WM_STATE");
+            const std::string states = Property(display, dialog, "_NET_WM_STATE");
+            EXPECT_EQ(states.find("MAXIMIZED"), std::string::npos) << opened.Title << states;
+            EXPECT_EQ(states.find("HIDDEN"), std::string::npos) << opened.Title << states;
+            const Box frame = Screen().Frame(dialog);
+            EXPECT_EQ(frame.Left, opened.Place.X) << opened.Title;
+            EXPECT_EQ(frame.Top, opened.Place.Y) << opened.Title;
+            EXPECT_TRUE(Screen().FindWindow(kMainWindowTitle).has_value())
+                << "the main window went with " << opened.Title;
+            EXPECT_EQ(Property(display, main, "_NET_WM_STATE"), before)
+                << "the main window is no longer " << mainState;
+            Screen().ClickClient(dialog, opened.Ok);
+            EXPECT_TRUE(Screen().WaitForWindowGone(opened.Title));
+        }
+        // The focus back from "SetParam2" to "Start", where it is at start.
+        for (int i = 0; i < 3; ++i) Screen().Key(main, "shift+Tab");
+    }
 };
 
-// The window manager's request at the first showing is the program's: maximised, the
+// The README's openbox rule, exactly as it gives it. The window manager's request at
+// the first showing is the program's: maximised, the
 // window fills the screen's work area with every control at its designed place, the
 // rest of it the window's face; minimised, it waits in the task bar. Restored, it
 // shows the picture an ordinary launch shows, at its designed place and size.
@@ -149,6 +220,7 @@ TEST_P(LaunchState, TheWindowManagersRequestAtMappingIsShownWithNothingMovedOrLo
         EXPECT_EQ(frame.Width, 1280);
         EXPECT_EQ(frame.Height, 1024);
         ExpectOrdinaryPicture(window, "maximised");
+        ExpectDialogsOpenNormal(window, "maximised");
         Screen().Unmaximise(window);
     } else {
         EXPECT_NE(states.find("_NET_WM_STATE_HIDDEN"), std::string::npos) << states;
@@ -174,13 +246,73 @@ TEST_P(LaunchState, TheWindowManagersRequestAtMappingIsShownWithNothingMovedOrLo
     EXPECT_EQ(after.find("MAXIMIZED"), std::string::npos) << after;
     EXPECT_EQ(after.find("HIDDEN"), std::string::npos) << after;
     ExpectOrdinaryPicture(window, "restored");
+    if (!GetParam().Maximised) ExpectDialogsOpenNormal(window, "restored");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, LaunchState,
-    ::testing::Values(LaunchCase{"Maximised", "<maximized>yes</maximized>", true},
-                      LaunchCase{"Minimised", "<iconic>yes</iconic>", false}),
-    [](const ::testing::TestParamInfo<LaunchCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Rules, LaunchState,
+                         ::testing::Values(LaunchCase{"Maximised", true},
+                                           LaunchCase{"Minimised", false}),
+                         [](const ::testing::TestParamInfo<LaunchCase>& info) {
+                             return info.param.Name;
+                         });
+
+// The manual pages give the README's rules word for word, but for the README's
+// comment on starting minimised, which they say in words.
+TEST(WindowManagerRules, AreTheSameInTheManualPagesAsInTheReadme) {
+    std::string openbox = ReadmeBlock("xml");
+    const std::size_t comment = openbox.find("   <!--");
+    ASSERT_NE(comment, std::string::npos) << openbox;
+    openbox.erase(comment, openbox.find("-->") + 3 - comment);
+    for (const QString page : {QStringLiteral("aquarium.6"), QStringLiteral("aquarium.ru.6")}) {
+        EXPECT_EQ(ManualPageBlock(page, "openbox"), openbox) << page.toStdString();
+        EXPECT_EQ(ManualPageBlock(page, "kwinrulesrc"), ReadmeBlock("ini")) << page.toStdString();
+    }
+}
+
+// KWin, which the tests do not run, matches a rule's wmclass against the class part
+// of WM_CLASS and its windowrole against WM_WINDOW_ROLE; a match type of 1 asks for
+// the same text, 0 or none for any. The README's rule, so read, is the main
+// window's and neither dialog's.
+class KWinRule : public ProgramTest {
+protected:
+    bool Matches(WindowId window) const {
+        std::map<std::string, std::string> rule;
+        std::istringstream lines(ReadmeBlock("ini"));
+        for (std::string line; std::getline(lines, line);) {
+            if (const std::size_t equals = line.find('='); equals != std::string::npos)
+                rule[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+        const std::string display = Screen().Display();
+        // WM_CLASS(STRING) = "aquarium", "aquarium"; WM_WINDOW_ROLE(STRING) = "main"
+        const auto quoted = [&](const std::string& name, int which) {
+            const std::string text = Property(display, window, name);
+            std::size_t at = 0;
+            for (int i = 0; i < 2 * which + 1 && at != std::string::npos; ++i)
+                at = text.find('"', at + (i > 0));
+            if (at == std::string::npos) return std::string();
+            return text.substr(at + 1, text.find('"', at + 1) - at - 1);
+        };
+        const std::map<std::string, std::string> properties = {
+            {"wmclass", quoted("WM_CLASS", 1)}, {"windowrole", quoted("WM_WINDOW_ROLE", 0)}};
+        for (const auto& [key, shown] : properties) {
+            const std::string match = rule.count(key + "match") ? rule[key + "match"] : "0";
+            EXPECT_TRUE(match == "0" || match == "1") << key << "match=" << match;
+            if (match == "1" && rule[key] != shown) return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(KWinRule, InTheReadmeMatchesTheMainWindowAndNeitherDialog) {
+    EXPECT_TRUE(Matches(MainWindow()));
+    for (const DialogCase& opened : kDialogs) {
+        Screen().ClickClient(MainWindow(), opened.Opener);
+        const WindowId dialog = WaitForWindow(opened.Title);
+        EXPECT_FALSE(Matches(dialog)) << opened.Title;
+        Screen().ClickClient(dialog, opened.Ok);
+        EXPECT_TRUE(Screen().WaitForWindowGone(opened.Title));
+    }
+}
 
 }  // namespace
 }  // namespace e2e

@@ -43,6 +43,9 @@ void ApplyLayoutProperties(QWidget* window) {
         KeepOnScreen(window);
     }
 
+    if (const QVariant role = window->property("windowRole"); role.isValid())
+        window->setWindowRole(role.toString());
+
     if (window->property("fitted").toBool()) window->setFixedSize(window->size());
 }
 

@@ -11,7 +11,9 @@ namespace toolkit {
 //                         as the name of its installed stand-in (see InstalledFamily);
 //   designLeft, designTop on a window: where its frame goes on the screen, or as
 //                         near as keeps it wholly on the screen (see KeepOnScreen);
-//   fitted (bool)         on a window: its client area stays at its designed size.
+//   fitted (bool)         on a window: its client area stays at its designed size;
+//   windowRole (string)   on a window: its WM_WINDOW_ROLE on X11, by which a window
+//                         manager's rule tells the program's windows apart.
 void ApplyLayoutProperties(QWidget* window);
 
 // The fonts alone, again after their fitted sizes have changed.
