@@ -34,6 +34,7 @@ int main(int argc, char* argv[]) {
 
     // The main window first, with its scene in its initial state; the dialogs wait hidden.
     ProgramWindows windows;
+    StartAgainAtAScaleTheWindowFits(*windows.form1, argv);
     windows.form1->show();
     QTimer::singleShot(0, &application, [&display] { display.StartUpFinished(); });
     return application.exec();

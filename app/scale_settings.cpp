@@ -2,10 +2,16 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QScreen>
+#include <QSize>
+#include <QWidget>
 #include <QtGlobal>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -33,9 +39,40 @@ void DropUnless(const char* variable, bool (*isUsable)(const QByteArray&)) {
     qunsetenv(variable);
 }
 
+// A window manager's frame is not known before it frames the window: room for the
+// borders and title bars of the common desktops' themes.
+constexpr QSize kFrameRoom(8, 40);
+
 }  // namespace
 
 void DropUnusableScaleFactors() {
     DropUnless("QT_SCALE_FACTOR", IsUsableScale);
     DropUnless("QT_SCREEN_SCALE_FACTORS", IsUsableScreenScales);
+}
+
+void StartAgainAtAScaleTheWindowFits(const QWidget& mainWindow, char* argv[]) {
+    const QScreen* screen = mainWindow.screen();
+    if (screen == nullptr) return;
+    const QSize room = screen->availableGeometry().size();
+    const QSize needed = mainWindow.size() + kFrameRoom;
+    const double fit = std::min(static_cast<double>(room.width()) / needed.width(),
+                                static_cast<double>(room.height()) / needed.height());
+    if (fit >= 1) return;
+    bool isSet = false;
+    double current = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&isSet);
+    if (!isSet) current = 1;
+    // The screen's own factor and the desktop's dots per inch scale on top of
+    // QT_SCALE_FACTOR; together they stay at 1 or more, as Qt 6.4 draws a window
+    // scaled below 1 at 1, cut off at its scaled size.
+    const double atOne = current / screen->devicePixelRatio();
+    const double scale = std::max({atOne, kSmallestScale, std::floor(current * fit * 100) / 100});
+    if (scale >= current) return;
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    execv("/proc/self/exe", argv);
+    // Not started again: the program goes on at the scale it has.
+    if (isSet) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(current));
+    } else {
+        qunsetenv("QT_SCALE_FACTOR");
+    }
 }

@@ -10,3 +10,14 @@ inline constexpr double kSmallestScale = 0.5;
 inline constexpr double kLargestScale = 8;
 
 void DropUnusableScaleFactors();
+
+class QWidget;
+
+// Where the main window does not fit its screen's available area at a scale above 1
+// that Qt has come to (the user's or the desktop's), with room for a window manager's
+// frame round it, the program starts again, the same executable with the same
+// arguments, at the largest scale it fits at, rounded down to a hundredth and not
+// below 1: QT_SCALE_FACTOR multiplied by how much smaller that is (never below
+// kSmallestScale), as Qt reads the
+// factor only as it starts. Where the window fits, nothing changes.
+void StartAgainAtAScaleTheWindowFits(const QWidget& mainWindow, char* argv[]);
