@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -17,12 +19,12 @@ struct ScreenCase {
     const char* Name;
     int Width;
     int Height;
-    const char* Scale;  // QT_SCALE_FACTOR
-    int Ratio;          // device pixels to the designed pixel
+    const char* Variable;  // QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS
+    const char* Scale;
+    // Device pixels to the designed pixel; 0 where the main window does not fit the
+    // screen at the scale set, and the program comes at the largest scale it fits at.
+    int Ratio;
     WindowManager Manager;
-    // Whether the main window's frame is larger than the screen; the dialogs are then
-    // not opened, as its buttons are off the screen.
-    bool MainWindowTooLarge = false;
 };
 
 void PrintTo(const ScreenCase& screen, std::ostream* out) {
@@ -47,20 +49,26 @@ protected:
         : ProgramTest(Launch{.Desktop = {.Manager = GetParam().Manager,
                                          .ScreenWidth = GetParam().Width,
                                          .ScreenHeight = GetParam().Height},
-                             .Environment = {{"QT_SCALE_FACTOR", GetParam().Scale}}}) {}
+                             .Environment = {{GetParam().Variable, GetParam().Scale}}}) {}
+
+    // At a scale of a fraction Qt places a window in designed pixels, each of which
+    // spans that fraction's device pixels, round a frame of a fraction of them.
+    double Slack(double designed) const {
+        return designed == static_cast<int>(designed) ? 0 : 2 * std::ceil(ratio_) + 1;
+    }
 
     // Where a frame belongs along one side of the screen: its designed place where that
     // keeps it on the screen, else against the far edge. Qt reckons in designed pixels,
     // so a frame whose border is an odd number of device pixels may land one off.
-    static void ExpectOnScreenAlong(const char* axis, int designed, int start, int extent,
-                                    int screen) {
+    void ExpectOnScreenAlong(const char* axis, double designed, int start, int extent, int screen) {
         SCOPED_TRACE(axis);
         EXPECT_GE(start, 0);
         EXPECT_LE(start + extent, screen);
         if (designed + extent <= screen) {
-            EXPECT_EQ(start, designed) << "moved where its designed place fits";
+            EXPECT_NEAR(start, designed, Slack(designed)) << "moved where its designed place fits";
         } else {
-            EXPECT_NEAR(start, screen - extent, 1) << "moved further than onto the screen";
+            EXPECT_NEAR(start, screen - extent, std::max(1.0, Slack(designed)))
+                << "moved further than onto the screen";
         }
     }
 
@@ -86,60 +94,68 @@ protected:
         const ScreenCase& screen = GetParam();
         std::cout << screen.Name << ": \"" << window.Title << "\" frame at " << frame.Left << ","
                   << frame.Top << ", " << frame.Width << "x" << frame.Height << '\n';
-        ExpectOnScreenAlong("across", window.Place.X * screen.Ratio, frame.Left, frame.Width,
+        ExpectOnScreenAlong("across", window.Place.X * ratio_, frame.Left, frame.Width,
                             screen.Width);
-        ExpectOnScreenAlong("down", window.Place.Y * screen.Ratio, frame.Top, frame.Height,
+        ExpectOnScreenAlong("down", window.Place.Y * ratio_, frame.Top, frame.Height,
                             screen.Height);
     }
+
+    // Device pixels to the designed pixel, read from the main window's 656 pixels wide
+    // client area where the program chose the scale.
+    double ratio_ = 1;
 };
 
 TEST_P(WindowPlacement, EveryWindowOpensWhollyOnTheScreenAndWhereDesignedIfItFits) {
     const ScreenCase& screen = GetParam();
-    if (screen.MainWindowTooLarge) {
-        // Its top-left corner: a frame's border of an odd number of device pixels keeps
-        // it one device pixel off, as Qt places it in designed pixels, never off the screen.
-        Box frame;
-        WaitUntil(
-            [&] {
-                frame = Screen().Frame(MainWindow());
-                return frame.Left >= 0 && frame.Left < screen.Ratio && frame.Top >= 0 &&
-                       frame.Top < screen.Ratio;
-            },
-            std::chrono::seconds(30));
-        std::cout << screen.Name << ": main window frame at " << frame.Left << "," << frame.Top
-                  << ", " << frame.Width << "x" << frame.Height << '\n';
-        EXPECT_GT(frame.Width, screen.Width);
-        EXPECT_GE(frame.Left, 0);
-        EXPECT_GE(frame.Top, 0);
-        EXPECT_LT(frame.Left, screen.Ratio);
-        EXPECT_LT(frame.Top, screen.Ratio);
-        return;
+    ratio_ = screen.Ratio;
+    if (screen.Ratio == 0) {
+        // Smaller than set, but no smaller than fits: a hundredth larger, the frame
+        // with the room the program keeps for it would not fit the screen.
+        const Box client =
+            SettledFrame(MainWindow()).Width > 0 ? Screen().ClientArea(MainWindow()) : Box{};
+        ratio_ = client.Width / 656.0;
+        std::cout << screen.Name << ": at scale " << ratio_ << '\n';
+        EXPECT_LT(ratio_, std::stod(screen.Scale));
+        EXPECT_GE(ratio_, 1);
+        const double larger = ratio_ + 0.015;
+        EXPECT_TRUE((656 + 8) * larger > screen.Width || (446 + 40) * larger > screen.Height)
+            << "not as large as fits";
     }
     ExpectPlaced(kMainWindow, MainWindow());
     for (const DesignedWindow& dialog : kDialogs) {
-        Screen().ClickClient(MainWindow(), {dialog.OpensFromButton.X * screen.Ratio,
-                                            dialog.OpensFromButton.Y * screen.Ratio});
+        Screen().ClickClient(MainWindow(), {static_cast<int>(dialog.OpensFromButton.X * ratio_),
+                                            static_cast<int>(dialog.OpensFromButton.Y * ratio_)});
         const WindowId shown = WaitForWindow(dialog.Title);
         Screen().WaitForPaint(shown);
         ExpectPlaced(dialog, shown);
         Screen().SendCloseRequest(shown);
         ASSERT_TRUE(Screen().WaitForWindowGone(dialog.Title));
     }
+    EXPECT_EQ(Program().Errors(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, WindowPlacement,
-    ::testing::Values(
-        ScreenCase{"1280x1024 at scale 1, framed", 1280, 1024, "1", 1, WindowManager::Openbox},
-        ScreenCase{"1280x1024 at scale 1, unframed", 1280, 1024, "1", 1, WindowManager::None},
-        ScreenCase{"1600x1200 at scale 2, framed", 1600, 1200, "2", 2, WindowManager::Openbox},
-        ScreenCase{"1600x1200 at scale 2, unframed", 1600, 1200, "2", 2, WindowManager::None},
-        ScreenCase{"800x600 at scale 1, framed", 800, 600, "1", 1, WindowManager::Openbox},
-        ScreenCase{"800x600 at scale 1, unframed", 800, 600, "1", 1, WindowManager::None},
-        ScreenCase{"1280x1024 at scale 2, framed", 1280, 1024, "2", 2, WindowManager::Openbox,
-                   true},
-        ScreenCase{"1280x1024 at scale 2, unframed", 1280, 1024, "2", 2, WindowManager::None,
-                   true}),
+    ::testing::Values(ScreenCase{"1280x1024 at scale 1, framed", 1280, 1024, "QT_SCALE_FACTOR", "1",
+                                 1, WindowManager::Openbox},
+                      ScreenCase{"1280x1024 at scale 1, unframed", 1280, 1024, "QT_SCALE_FACTOR",
+                                 "1", 1, WindowManager::None},
+                      ScreenCase{"1600x1200 at scale 2, framed", 1600, 1200, "QT_SCALE_FACTOR", "2",
+                                 2, WindowManager::Openbox},
+                      ScreenCase{"1600x1200 at scale 2, unframed", 1600, 1200, "QT_SCALE_FACTOR",
+                                 "2", 2, WindowManager::None},
+                      ScreenCase{"800x600 at scale 1, framed", 800, 600, "QT_SCALE_FACTOR", "1", 1,
+                                 WindowManager::Openbox},
+                      ScreenCase{"800x600 at scale 1, unframed", 800, 600, "QT_SCALE_FACTOR", "1",
+                                 1, WindowManager::None},
+                      ScreenCase{"1280x1024 at scale 2, framed", 1280, 1024, "QT_SCALE_FACTOR", "2",
+                                 0, WindowManager::Openbox},
+                      ScreenCase{"1280x1024 at scale 2, unframed", 1280, 1024, "QT_SCALE_FACTOR",
+                                 "2", 0, WindowManager::None},
+                      ScreenCase{"1280x1024 at screen scale 2, framed", 1280, 1024,
+                                 "QT_SCREEN_SCALE_FACTORS", "2", 0, WindowManager::Openbox},
+                      ScreenCase{"1024x768 at scale 1.75, framed", 1024, 768, "QT_SCALE_FACTOR",
+                                 "1.75", 0, WindowManager::Openbox}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) {
         std::string name;
         for (const char* c = info.param.Name; *c != '\0'; ++c) {

@@ -75,7 +75,12 @@ QPoint FittedCorner(const QWidget* window, QPoint corner, const QMargins& frameM
     const QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
     if (screen == nullptr) screen = window->screen();
     if (screen == nullptr) return corner;
-    return FramePositionOnScreen(frame, screen->availableGeometry());
+    QRect available = screen->availableGeometry();
+    // At a scale of a fraction Qt rounds the area's far edges to the nearer designed
+    // pixel, which may lie past the screen's last device pixel.
+    if (const qreal ratio = window->devicePixelRatio(); ratio != std::floor(ratio))
+        available.adjust(0, 0, -1, -1);
+    return FramePositionOnScreen(frame, available);
 }
 
 // Puts the frame's corner at `corner`, for a window in a frame of `margins`. Until Qt
