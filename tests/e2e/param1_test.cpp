@@ -11,6 +11,7 @@
 #include "program_test.h"
 #include "tests/support/screen_colours.h"
 #include "wait_until.h"
+#include "x_client.h"
 
 namespace e2e {
 namespace {
@@ -85,6 +86,36 @@ TEST_F(Param1Choices, SurviveMinimiseAndRestoreAndOkAppliesThem) {
 
     EXPECT_TRUE(OkShowsAGreyFishOnAquaWater())
         << "OK did not apply the choices made before the dialog was minimised";
+}
+
+// No window manager: nothing gives a new window the keyboard, which stays where the
+// pointer is. A window that wants the keys asks for them itself.
+class Param1WithNothingFocusingIt : public ProgramTest {
+protected:
+    Param1WithNothingFocusingIt() : ProgramTest(WindowManager::None) {}
+};
+
+// A Space and a Return typed the moment "Param1" is on the screen, with the pointer
+// moved back over the water: the Space ticks off "Сундук", where the focus is at the
+// first showing, and the Return presses OK, which hides the chest.
+TEST_F(Param1WithNothingFocusingIt, TakesTheKeysTypedAsItOpens) {
+    XClient x(Screen().Display());
+    const Box main = Screen().ClientArea(MainWindow());
+    x.Click(On(main, kSetParam1Button));
+    WaitForWindow("Param1");
+    x.MoveTo(On(main, {100, 100}));
+    x.Key("space");
+    x.Key("Return");
+    x.Sync();
+    EXPECT_TRUE(WaitUntil([&] { return x.Hidings("Param1") == 1; }, 30s))
+        << "the keys typed as the dialog opened were lost: it is still open";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QImage shot = Screen().ClientShot(MainWindow());
+            return shot.pixel(kChest.X, kChest.Y) != kMaroon;
+        },
+        30s))
+        << "the Space typed as the dialog opened was lost";
 }
 
 // A platform theme a user sets, and the keyboard of "Param1" under it. GTK's theme
