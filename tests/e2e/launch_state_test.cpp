@@ -1,8 +1,5 @@
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QString>
-#include <QTemporaryDir>
 #include <chrono>
 #include <iostream>
 #include <map>
@@ -53,23 +50,6 @@ std::string ReadmeOpenboxRule(bool maximised) {
     if (maximised) return rule;
     const std::string line = rule.substr(rule.find("  <maximized>"));
     return rule.replace(rule.find(line), line.find('\n'), "  <iconic>yes</iconic>");
-}
-
-// The tests' openbox configuration with one rule inside its <applications>, as a
-// user adds it to theirs.
-std::string ConfigurationWithRule(const std::string& name, const std::string& rule) {
-    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/aquarium-rules.XXXXXX"));
-    QString configuration = QString::fromStdString(ReadFile(QStringLiteral(OPENBOX_CONFIG)));
-    configuration.replace(QStringLiteral("</openbox_config>"),
-                          QStringLiteral("  <applications>\n%1  </applications>\n"
-                                         "</openbox_config>")
-                              .arg(QString::fromStdString(rule)));
-    const QString path = folder.filePath(QString::fromStdString(name) + QStringLiteral(".xml"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(configuration.toUtf8()) < 0) {
-        throw std::runtime_error("cannot write " + path.toStdString());
-    }
-    return path.toStdString();
 }
 
 // A property of a window as xprop prints it, "" when it has none.
@@ -137,8 +117,7 @@ class LaunchState : public ProgramTest, public ::testing::WithParamInterface<Lau
 protected:
     LaunchState()
         : ProgramTest(
-              Launch{.Desktop = {.OpenboxConfig = ConfigurationWithRule(
-                                     GetParam().Name, ReadmeOpenboxRule(GetParam().Maximised))},
+              Launch{.Desktop = {.OpenboxApplications = ReadmeOpenboxRule(GetParam().Maximised)},
                      .Environment = {},
                      .MainWindowOnScreen = GetParam().Maximised}) {}
 
@@ -263,7 +242,7 @@ TEST(WindowManagerRules, AreTheSameInTheManualPagesAsInTheReadme) {
     const std::size_t comment = openbox.find("   <!--");
     ASSERT_NE(comment, std::string::npos) << openbox;
     openbox.erase(comment, openbox.find("-->") + 3 - comment);
-    for (const QString page : {QStringLiteral("aquarium.6"), QStringLiteral("aquarium.ru.6")}) {
+    for (const QString& page : {QStringLiteral("aquarium.6"), QStringLiteral("aquarium.ru.6")}) {
         EXPECT_EQ(ManualPageBlock(page, "openbox"), openbox) << page.toStdString();
         EXPECT_EQ(ManualPageBlock(page, "kwinrulesrc"), ReadmeBlock("ini")) << page.toStdString();
     }

@@ -1,3 +1,6 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -163,6 +166,56 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// The tests' openbox configuration, but that a window shown without decorations
+// has no border either.
+std::string ConfigurationWithoutBorders() {
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/aquarium-border.XXXXXX"));
+    QString configuration = QString::fromStdString(ReadFile(QStringLiteral(OPENBOX_CONFIG)));
+    configuration.replace(QStringLiteral("<keepBorder>yes</keepBorder>"),
+                          QStringLiteral("<keepBorder>no</keepBorder>"));
+    const QString path = folder.filePath(QStringLiteral("rc.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(configuration.toUtf8()) < 0)
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path.toStdString();
+}
+
+// "Param1" shown without a frame, by a window-manager rule for its role, where the
+// program reckons it the main window's frame as it shows it: on an 800 x 600 screen
+// its designed place is too far right, and its corner is moved by the frame it was
+// expected to get, a pixel short of the edge. Once it is on screen in none, it is
+// fitted again, against the screen's right edge.
+class UnframedDialog : public ProgramTest {
+protected:
+    UnframedDialog()
+        : ProgramTest(
+              Launch{.Desktop = {.ScreenWidth = 800,
+                                 .ScreenHeight = 600,
+                                 .OpenboxConfig = ConfigurationWithoutBorders(),
+                                 .OpenboxApplications = "    <application role=\"param1\">"
+                                                        "<decor>no</decor></application>\n"},
+                     .Environment = {}}) {}
+};
+
+TEST_F(UnframedDialog, IsFittedAgainToTheFrameItGot) {
+    Screen().ClickClient(MainWindow(), kSetParam1Button);
+    const WindowId dialog = WaitForWindow("Param1");
+    Screen().WaitForPaint(dialog);
+    const Box main = Screen().Frame(MainWindow());
+    const Box client = Screen().ClientArea(MainWindow());
+    ASSERT_GT(main.Width, client.Width) << "the main window has no frame to reckon with";
+    Box frame;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            frame = Screen().Frame(dialog);
+            return frame.Left + frame.Width == 800;
+        },
+        std::chrono::seconds(30)))
+        << "its right edge is at " << frame.Left + frame.Width;
+    EXPECT_EQ(frame.Top, 180);
+    EXPECT_EQ(frame.Width, 315);
+}
 
 }  // namespace
 }  // namespace e2e

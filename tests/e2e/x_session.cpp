@@ -1,6 +1,7 @@
 #include "x_session.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDevice>
 #include <csignal>
 #include <stdexcept>
@@ -33,7 +34,22 @@ XSession::XSession(const DesktopSetup& setup)
     : folder_(QDir::tempPath() + QStringLiteral("/aquarium-e2e.XXXXXX")) {
     runtimeFolder_ = PrivateSubfolder(folder_, QStringLiteral("runtime"));
     StartServer(setup);
-    if (setup.Manager == WindowManager::Openbox) StartWindowManager(setup.OpenboxConfig);
+    if (setup.Manager == WindowManager::Openbox)
+        StartWindowManager(WithApplications(setup.OpenboxConfig, setup.OpenboxApplications));
+}
+
+std::string XSession::WithApplications(const std::string& config,
+                                       const std::string& applications) const {
+    if (applications.empty()) return config;
+    QString text = QString::fromStdString(ReadFile(QString::fromStdString(config)));
+    text.replace(QStringLiteral("</openbox_config>"),
+                 QStringLiteral("  <applications>\n%1  </applications>\n</openbox_config>")
+                     .arg(QString::fromStdString(applications)));
+    const QString path = File(QStringLiteral("rc.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        throw std::runtime_error("cannot write " + path.toStdString());
+    return path.toStdString();
 }
 
 XSession::~XSession() {

@@ -19,7 +19,8 @@ QString PrivateSubfolder(const QTemporaryDir& parent, const QString& name);
 enum class WindowManager { Openbox, None };
 
 // What a desktop is made of: its window manager, its one screen's size in pixels
-// (at 96 dpi), and the configuration openbox reads, the tests' own by default.
+// (at 96 dpi), the configuration openbox reads, the tests' own by default, and rules
+// for windows added to it inside <applications>, as a user adds them to theirs.
 struct DesktopSetup {
     WindowManager Manager = WindowManager::Openbox;
     int ScreenWidth = 1280;
@@ -27,6 +28,7 @@ struct DesktopSetup {
     int Depth = 24;             // bits of colour
     bool ListensOnTcp = false;  // also at TcpDisplay(), as a display over the network is
     std::string OpenboxConfig = OPENBOX_CONFIG;
+    std::string OpenboxApplications = {};
 };
 
 // A private desktop: an Xvfb server on a display number nobody else uses and
@@ -63,6 +65,8 @@ public:
 private:
     void StartServer(const DesktopSetup& setup);
     void StartWindowManager(const std::string& config);
+    // The configuration at `config` with these rules, written in the session's folder.
+    std::string WithApplications(const std::string& config, const std::string& applications) const;
 
     QTemporaryDir folder_;
     QString runtimeFolder_;
