@@ -36,6 +36,19 @@ constexpr ScaleCase kScaleCases[] = {
     {"NamedScreenGarbage", "QT_SCREEN_SCALE_FACTORS", "screen=big", 1},
     {"Usable", "QT_SCALE_FACTOR", "1.5", 1.5},
     {"UsableForTheScreen", "QT_SCREEN_SCALE_FACTORS", "1.5", 1.5},
+    // The edges of what is taken: from 0.5 to 8, spaces round a number ignored, and
+    // in each screen's list empty entries and a screen's name before "=".
+    {"Smallest", "QT_SCALE_FACTOR", "0.5", 0.5},
+    {"JustBelowSmallest", "QT_SCALE_FACTOR", "0.49", 1},
+    {"Largest", "QT_SCALE_FACTOR", "8", 1.92},  // no larger than the screen takes
+    {"JustAboveLargest", "QT_SCALE_FACTOR", "8.01", 1},
+    {"WithSpaces", "QT_SCALE_FACTOR", " 1.5 ", 1.5},
+    {"TwoNumbers", "QT_SCALE_FACTOR", "1.5 2", 1},
+    {"ScreenSmallest", "QT_SCREEN_SCALE_FACTORS", "0.5", 0.5},
+    {"ScreenJustBelowSmallest", "QT_SCREEN_SCALE_FACTORS", "0.49", 1},
+    {"ScreenJustAboveLargest", "QT_SCREEN_SCALE_FACTORS", "8.01", 1},
+    {"ScreenEmptyEntries", "QT_SCREEN_SCALE_FACTORS", ";1.5;;", 1.5},
+    {"NamedScreenJustBelowSmallest", "QT_SCREEN_SCALE_FACTORS", "screen=0.49", 1},
 };
 
 class GivenAScaleFactor : public ProgramTest, public ::testing::WithParamInterface<ScaleCase> {
