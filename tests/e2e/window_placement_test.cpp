@@ -151,6 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  WindowManager::Openbox},
                       ScreenCase{"800x600 at scale 1, unframed", 800, 600, "QT_SCALE_FACTOR", "1",
                                  1, WindowManager::None},
+                      // Narrower than the main window, which Qt 6.4 cannot scale below 1:
+                      // the window is made as narrow as the screen, its buttons moved in.
+                      ScreenCase{"640x480 at scale 1, framed", 640, 480, "QT_SCALE_FACTOR", "1", 1,
+                                 WindowManager::Openbox},
+                      ScreenCase{"640x480 at scale 1, unframed", 640, 480, "QT_SCALE_FACTOR", "1",
+                                 1, WindowManager::None},
                       ScreenCase{"1280x1024 at scale 2, framed", 1280, 1024, "QT_SCALE_FACTOR", "2",
                                  0, WindowManager::Openbox},
                       ScreenCase{"1280x1024 at scale 2, unframed", 1280, 1024, "QT_SCALE_FACTOR",

@@ -69,18 +69,42 @@ bool PlacedByTheWindowManager(const QWidget* window) {
             (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
 }
 
-// Where the frame of `window` goes on its screen when its corner was meant for `corner`.
-QPoint FittedCorner(const QWidget* window, QPoint corner, const QMargins& frameMargins) {
-    const QRect frame(corner, window->size().grownBy(frameMargins));
-    const QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
+// The available area of the screen a frame with its corner at `corner` lies on.
+QRect AvailableArea(const QWidget* window, QPoint corner) {
+    const QScreen* screen = QGuiApplication::screenAt(corner);
     if (screen == nullptr) screen = window->screen();
-    if (screen == nullptr) return corner;
+    if (screen == nullptr) return {};
     QRect available = screen->availableGeometry();
     // At a scale of a fraction Qt rounds the area's far edges to the nearer designed
     // pixel, which may lie past the screen's last device pixel.
     if (const qreal ratio = window->devicePixelRatio(); ratio != std::floor(ratio))
         available.adjust(0, 0, -1, -1);
-    return FramePositionOnScreen(frame, available);
+    return available;
+}
+
+// Where the frame of `window` goes on its screen when its corner was meant for `corner`.
+QPoint FittedCorner(const QWidget* window, QPoint corner, const QMargins& frameMargins) {
+    const QRect available = AvailableArea(window, corner);
+    if (available.isNull()) return corner;
+    return FramePositionOnScreen(QRect(corner, window->size().grownBy(frameMargins)), available);
+}
+
+// A window the user may resize that is, in its frame, larger than the available area
+// is made as large as the area; a control that would then end past its right or
+// bottom edge moves in by as much, no further than the window's left or top edge.
+void ShrinkToTheScreen(QWidget* window, QPoint corner, const QMargins& frameMargins) {
+    if (window->minimumSize() == window->maximumSize()) return;
+    const QRect available = AvailableArea(window, corner);
+    if (available.isNull()) return;
+    const QSize size = window->size().boundedTo(available.size().shrunkBy(frameMargins));
+    if (size == window->size()) return;
+    window->resize(size);
+    for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect box = control->geometry();
+        const QPoint in(std::min(box.left(), std::max(0, box.right() + 1 - size.width())),
+                        std::min(box.top(), std::max(0, box.bottom() + 1 - size.height())));
+        if (!in.isNull()) control->move(box.topLeft() - in);
+    }
 }
 
 // Puts the frame's corner at `corner`, for a window in a frame of `margins`. Until Qt
@@ -119,6 +143,7 @@ protected:
             movedAtShow_ = false;
             if (!PlacedByTheWindowManager(window_)) {
                 const QMargins expected = ExpectedFrameMargins(window_);
+                ShrinkToTheScreen(window_, meantFor_, expected);
                 const QPoint corner = FittedCorner(window_, meantFor_, expected);
                 movedAtShow_ = corner != meantFor_;
                 if (movedAtShow_) MoveFrameTo(window_, corner, expected);
@@ -129,6 +154,7 @@ protected:
             checkOnScreen_ = false;
             if (PlacedByTheWindowManager(window_)) return false;
             const QMargins margins = FrameMargins(followed_);
+            ShrinkToTheScreen(window_, meantFor_, margins);
             const QPoint now = FrameCorner(window_, margins);
             const QPoint corner = FittedCorner(window_, meantFor_, margins);
             // A window the program did not move is left where the window manager put
