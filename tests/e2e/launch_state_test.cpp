@@ -30,10 +30,10 @@ std::string ReadmeBlock(const std::string& language) {
     return readme.substr(begin, readme.find("```", begin) - begin);
 }
 
-// What a manual page shows unfilled (between .nf and .fi) after `after`, in its
+// What a manual page, as built, shows unfilled (between .nf and .fi) after `after`, in its
 // own words: its escaped hyphens as hyphens.
 std::string ManualPageBlock(const QString& page, const std::string& after) {
-    const std::string text = ReadFile(QStringLiteral(SOURCE_DIR "/resources/") + page);
+    const std::string text = ReadFile(QStringLiteral(MANUAL_PAGES "/") + page);
     const std::size_t from = text.find(after);
     const std::size_t begin = text.find(".nf\n", from);
     if (from == std::string::npos || begin == std::string::npos)
