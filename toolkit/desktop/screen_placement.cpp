@@ -90,10 +90,11 @@ QPoint FittedCorner(const QWidget* window, QPoint corner, const QMargins& frameM
 }
 
 // A window the user may resize that is, in its frame, larger than the available area
-// is made as large as the area; a control that would then end past its right or
-// bottom edge moves in by as much, no further than the window's left or top edge.
+// at a scale of 1 or less is made as large as the area; a control that would then end
+// past its right or bottom edge moves in by as much, no further than the window's left
+// or top edge. Above 1 the program starts at a scale the window fits at instead.
 void ShrinkToTheScreen(QWidget* window, QPoint corner, const QMargins& frameMargins) {
-    if (window->minimumSize() == window->maximumSize()) return;
+    if (window->minimumSize() == window->maximumSize() || window->devicePixelRatio() > 1) return;
     const QRect available = AvailableArea(window, corner);
     if (available.isNull()) return;
     const QSize size = window->size().boundedTo(available.size().shrunkBy(frameMargins));
