@@ -18,6 +18,6 @@ class QWidget;
 // frame round it, the program starts again, the same executable with the same
 // arguments, at the largest scale it fits at, rounded down to a hundredth and not
 // below 1: QT_SCALE_FACTOR multiplied by how much smaller that is (never below
-// kSmallestScale), as Qt reads the
-// factor only as it starts. Where the window fits, nothing changes.
+// kSmallestScale), as Qt reads the factor only as it starts. Where the window fits,
+// nothing changes.
 void StartAgainAtAScaleTheWindowFits(const QWidget& mainWindow, char* argv[]);
