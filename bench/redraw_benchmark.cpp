@@ -1,15 +1,20 @@
-// What a tick of the swim clock costs to repaint, next to a repaint of the whole
-// water panel showing the same scene, on Qt's offscreen platform.
+// What a tick of the swim clock repaints and costs to repaint, next to a repaint of
+// the whole water panel showing the same scene, on Qt's offscreen platform.
 //
 // The area a tick repaints is taken from the paint event Qt sends the water panel
-// after the tick, and checked against the union of the fish's old and new boxes.
-// Two pairs are timed: painting that area against the whole panel into an image,
-// and the full road through the event loop (tick, paint, flush) against a repaint
-// of the whole panel by the same road.
+// after the tick, and set against the pixels that changed: those where the whole
+// panel painted afresh after the tick differs from the same before it. Every
+// changed pixel must lie in the area repainted; the area is reported beside the
+// changed pixels, the rectangles it is made of, and the union of the fish's old
+// and new boxes. The one-ellipse reference's changed pixels are counted the same
+// way, from its own painting. Two pairs are timed: painting a tick's area against
+// the whole panel into an image, and the full road through the event loop (tick,
+// paint, flush) against a repaint of the whole panel by the same road.
 
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRegion>
 #include <array>
 #include <cstdio>
@@ -18,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/main_window_run.h"
+#include "scene/aquarium.h"
 #include "scene/swim.h"
 #include "toolkit/application/application.h"
 #include "toolkit/drawing/qt_canvas.h"
@@ -57,12 +63,43 @@ double AreaOf(const QRegion& region) {
     return area;
 }
 
-// One tick through the event loop: what Qt asked to repaint, and what the union of
-// the fish's old and new boxes, clipped to the panel, is.
+// One tick through the event loop: what Qt asked to repaint, what the union of
+// the fish's old and new boxes, clipped to the panel, is, and the pixels that
+// changed.
 struct TickArea {
     QRegion Painted;
     QRegion FishUnion;
+    int Changed = 0;
+    int ChangedOutsidePainted = 0;
 };
+
+// The pixels where two pictures differ, and of them those outside `painted`.
+std::pair<int, int> Differences(const QImage& before, const QImage& after, const QRegion& painted) {
+    int changed = 0;
+    int outside = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (before.pixel(x, y) == after.pixel(x, y)) continue;
+            ++changed;
+            outside += !painted.contains(QPoint(x, y));
+        }
+    }
+    return {changed, outside};
+}
+
+// The one-ellipse reference's picture with its ellipse's box at `left`, painted as
+// it paints.
+QImage EllipseAt(int left) {
+    const scene::Rect water = scene::kPanelLayout;
+    QImage image(water.Width, water.Height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), Qt::darkBlue);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::yellow);
+    const scene::Rect body = scene::kShapeLayout[0].Box;
+    painter.drawEllipse(QRect(left, body.Top, body.Width, body.Height).adjusted(0, 0, -1, -1));
+    return image;
+}
 
 struct Scene {
     ProgramWindows windows;
@@ -72,8 +109,9 @@ struct Scene {
     scene::Aquarium& Aquarium() { return windows.form1->Aquarium(); }
     double PanelArea() const { return static_cast<double>(panel->width()) * panel->height(); }
 
-    TickArea Tick() {
+    TickArea Tick(bool countChanges = false) {
         const auto before = FishBoxes(Aquarium());
+        const QImage pictureBefore = countChanges ? panel->grab().toImage() : QImage();
         recorder->Take();
         scene::SwimTick(Aquarium());
         QCoreApplication::processEvents();
@@ -81,7 +119,12 @@ struct Scene {
         QRegion fish;
         for (const scene::Rect& box : before) fish += toolkit::ToQRect(box);
         for (const scene::Rect& box : after) fish += toolkit::ToQRect(box);
-        return {recorder->Take(), fish & panel->rect()};
+        TickArea tick{recorder->Take(), fish & panel->rect()};
+        if (countChanges) {
+            std::tie(tick.Changed, tick.ChangedOutsidePainted) =
+                Differences(pictureBefore, panel->grab().toImage(), tick.Painted);
+        }
+        return tick;
     }
 
     // The first tick from the starting scene, whatever ran before: repetitions may
@@ -106,7 +149,6 @@ void BM_PaintTickArea(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["area_pct"] = AreaOf(tick.Painted) / s.PanelArea() * 100;
-    state.counters["is_fish_union"] = tick.Painted == tick.FishUnion ? 1 : 0;
 }
 
 // What any paint of the panel costs, however small: the floor under a tick's paint.
@@ -137,12 +179,30 @@ void BM_PaintWholePanel(benchmark::State& state) {
 // middle, half out at either edge, and the wrap that leaves nothing to repaint.
 void BM_TickRepaint(benchmark::State& state) {
     Scene& s = *scene_;
+    constexpr int kTicks = 3 * 71;
     double largest = 0;
-    int notFishUnion = 0;
-    for (int i = 0; i < 3 * 71; ++i) {
-        const TickArea tick = s.Tick();
+    double painted = 0;
+    double rects = 0;
+    double changed = 0;
+    double fishUnion = 0;
+    int missed = 0;
+    for (int i = 0; i < kTicks; ++i) {
+        const TickArea tick = s.Tick(true);
         largest = std::max(largest, AreaOf(tick.Painted));
-        if (tick.Painted != tick.FishUnion) ++notFishUnion;
+        painted += AreaOf(tick.Painted);
+        rects += tick.Painted.rectCount();
+        changed += tick.Changed;
+        fishUnion += AreaOf(tick.FishUnion);
+        if (tick.ChangedOutsidePainted > 0) ++missed;
+    }
+    // The ellipse's crossing: 70 moves from just beyond the water's right edge, and
+    // the wrap, which changes nothing.
+    double ellipseChanged = 0;
+    QImage before = EllipseAt(scene::kPanelLayout.Width);
+    for (int move = 1; move <= 70; ++move) {
+        QImage after = EllipseAt(scene::kPanelLayout.Width - move * scene::kSwimStep);
+        ellipseChanged += Differences(before, after, QRegion()).first;
+        before = std::move(after);
     }
     for (auto _ : state) {
         scene::SwimTick(s.Aquarium());
@@ -150,7 +210,12 @@ void BM_TickRepaint(benchmark::State& state) {
     }
     s.recorder->Take();
     state.counters["largest_area_pct"] = largest / s.PanelArea() * 100;
-    state.counters["ticks_not_fish_union"] = notFishUnion;
+    state.counters["ticks_missing_a_change"] = missed;
+    state.counters["painted_px"] = painted / kTicks;
+    state.counters["rects"] = rects / kTicks;
+    state.counters["changed_px"] = changed / kTicks;
+    state.counters["fish_union_px"] = fishUnion / kTicks;
+    state.counters["ellipse_changed_px"] = ellipseChanged / 71;
 }
 
 void BM_WholePanelRepaint(benchmark::State& state) {
