@@ -1,6 +1,8 @@
 #include "scale_settings.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
 #include <QList>
 #include <QScreen>
 #include <QSize>
@@ -68,7 +70,10 @@ void StartAgainAtAScaleTheWindowFits(const QWidget& mainWindow, char* argv[]) {
     const double scale = std::max({atOne, kSmallestScale, std::floor(current * fit * 100) / 100});
     if (scale >= current) return;
     qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
-    execv("/proc/self/exe", argv);
+    // The program's own file, read from /proc/self/exe: exec'd directly, that link
+    // would start whatever runs the program (a tool such as valgrind) without it.
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    execv(program.constData(), argv);
     // Not started again: the program goes on at the scale it has.
     if (isSet) {
         qputenv("QT_SCALE_FACTOR", QByteArray::number(current));

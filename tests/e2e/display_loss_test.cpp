@@ -2,10 +2,7 @@
 // Wayland compositor killed as in a crash, the program ends at once with status 1
 // and one line of its own that names the display, whatever state it is in.
 
-#include <QFile>
-#include <QFileDevice>
 #include <QString>
-#include <QTemporaryDir>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -75,27 +72,20 @@ INSTANTIATE_TEST_SUITE_P(DisplayLoss, WhenTheWaylandCompositorGoesAway,
 
 // On Wayland the X display DISPLAY names is not the program's, even where its
 // server has died: the program runs on, and a warning Qt gave during start-up (a
-// runtime folder others may read) reaches standard error once it is over.
+// scale rounding policy it does not know) reaches standard error once it is over.
 TEST(OnWaylandWithADeadXDisplay, TheProgramRunsOnAndPassesOnWhatQtSaidAtStartUp) {
     WestonSession weston;
     XSession dead(WindowManager::None);
     dead.KillServer();
-    const QTemporaryDir runtime;
-    ASSERT_TRUE(QFile::setPermissions(
-        runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                            QFileDevice::ReadOther | QFileDevice::ExeOther));
     Command command = weston.ProgramCommand({AQUARIUM_PROGRAM});
     command.Environment["DISPLAY"] = dead.Display();
-    command.Environment["XDG_RUNTIME_DIR"] = runtime.path().toStdString();
-    command.Environment["WAYLAND_DISPLAY"] =
-        (weston.RuntimeFolder() + QLatin1Char('/')).toStdString() + weston.SocketName();
+    command.Environment["QT_SCALE_FACTOR_ROUNDING_POLICY"] = "Unheard";
     ChildProcess program(command, weston.File(QStringLiteral("aquarium.out")),
                          weston.File(QStringLiteral("aquarium.err")));
     ASSERT_TRUE(weston.WaitForRequest(".set_title(\"Zembrula!!!\")", Desktop::kWindowBound))
         << program.Errors() << weston.Logs();
-    EXPECT_TRUE(WaitUntil(
-        [&] { return program.Errors().find(runtime.path().toStdString()) != std::string::npos; },
-        Desktop::kWindowBound))
+    EXPECT_TRUE(WaitUntil([&] { return program.Errors().find("Unheard") != std::string::npos; },
+                          Desktop::kWindowBound))
         << program.Errors();
     EXPECT_TRUE(program.Running()) << program.Errors();
     EXPECT_EQ(program.Errors().find("aquarium:"), std::string::npos) << program.Errors();
