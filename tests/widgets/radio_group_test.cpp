@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRadioButton>
 #include <QTest>
+#include <QtMath>
 #include <climits>
 #include <memory>
 #include <string>
@@ -177,7 +178,9 @@ TEST_F(ChoiceGroup, RowsFollowAResizeAndAFontChange) {
     QFont bigger = group->font();
     bigger.setPixelSize(22);
     group->setFont(bigger);
-    const int textHeight = qRound(QFontMetricsF(bigger).lineSpacing());
+    // The caption line's pixel rows, above and below the baseline; no gap between lines.
+    const QFontMetricsF metrics(bigger);
+    const int textHeight = qCeil(metrics.ascent()) + qCeil(metrics.descent());
     const int space = 135 - textHeight - 5;
     EXPECT_EQ(group->Row(0)->geometry().top(), textHeight + 1 + space % 3 / 2);
     EXPECT_EQ(group->Row(0)->height(), space / 3);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QtMath>
 #include <algorithm>
 
 #include "scene/colour.h"
@@ -120,12 +121,16 @@ void TRadioGroup::MoveChoice(int from, int step) {
     next->click();
 }
 
-// One line of the group's font as the layout counts text height: ascent, descent and
-// the gap between lines. A layout sets the items before it has renamed the window's
-// family to its installed stand-in; measured by the layout's own name, the first
-// line would cost Qt a search of the whole font configuration.
+// The pixel rows one line of the group's font takes, as the layout counts text
+// height: its ascent and its descent, each up to a whole pixel. The gap between lines
+// is left out: the layout counts none, and Qt reports it differently from one release
+// to the next for the same font (Qt 6.8 gives Liberation Sans none). A layout sets the
+// items before it has renamed the window's family to its installed stand-in; measured
+// by the layout's own name, the first line would cost Qt a search of the whole font
+// configuration.
 int TRadioGroup::TextHeight() const {
-    return qRound(QFontMetricsF(WithInstalledFamily(font())).lineSpacing());
+    const QFontMetricsF metrics(WithInstalledFamily(font()));
+    return qCeil(metrics.ascent()) + qCeil(metrics.descent());
 }
 
 // The rows share the height below the caption line evenly; what does not divide goes
