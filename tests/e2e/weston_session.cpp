@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <atomic>
 #include <csignal>
 #include <sstream>
@@ -39,6 +40,13 @@ LineKind KindOf(const std::string& line, std::string* request) {
     if (line.compare(end + 2, 3, " ->") == 0) return LineKind::Event;
     *request = line.substr(end + 2);
     return LineKind::Request;
+}
+
+// libwayland before 1.23 writes an object as `xdg_toplevel@14`, 1.23 and later as
+// `xdg_toplevel#14`; the requests are given with the first spelling on both.
+std::string WithObjectsSpelledWithAt(const std::string& request) {
+    static const QRegularExpression object(QStringLiteral("\\b([A-Za-z_]\\w*)#(\\d+)"));
+    return QString::fromStdString(request).replace(object, QStringLiteral("\\1@\\2")).toStdString();
 }
 
 }  // namespace
@@ -86,7 +94,9 @@ std::vector<std::string> WestonSession::ReceivedRequests() const {
     std::istringstream log(compositor_->Errors());
     std::string line, request;
     while (std::getline(log, line)) {
-        if (KindOf(line, &request) == LineKind::Request) requests.push_back(request);
+        if (KindOf(line, &request) == LineKind::Request) {
+            requests.push_back(WithObjectsSpelledWithAt(request));
+        }
     }
     return requests;
 }

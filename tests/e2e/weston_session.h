@@ -45,7 +45,8 @@ public:
     Command ProgramCommand(std::vector<std::string> arguments) const;
 
     // The requests the compositor has received from all its clients so far, one
-    // per line as libwayland writes them: `xdg_toplevel@14.set_title("Param1")`.
+    // per line as libwayland writes them, an object as `xdg_toplevel@14` whichever
+    // way this libwayland spells it: `xdg_toplevel@14.set_title("Param1")`.
     std::vector<std::string> ReceivedRequests() const;
 
     // Waits for a received request that contains `text`; says whether one came.
