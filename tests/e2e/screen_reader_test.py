@@ -58,8 +58,15 @@ def states(node):
 
 
 def summary(node):
-    """Role, name and checked state: what a screen reader says of a control."""
-    return (node.getRoleName(), node.name, "checked" in states(node))
+    """Role, name and checked state: what a screen reader says of a control. The role
+    is AT-SPI's value, which a reader words in its own way and language: at-spi2 itself
+    names the push button's role "push button" up to 2.54 and "button" from 2.56."""
+    return (node.getRole(), node.name, "checked" in states(node))
+
+
+def shown(summaries):
+    """Summaries with each role by its name in AT-SPI's API, for a failure's message."""
+    return [(role.value_name, *rest) for role, *rest in summaries]
 
 
 def find_application(program_pid):
@@ -71,7 +78,7 @@ def find_application(program_pid):
 
 def window(app, role, name):
     for child in children(app):
-        if child.getRoleName() == role and child.name == name:
+        if child.getRole() == role and child.name == name:
             return child
     return None
 
@@ -88,29 +95,31 @@ def key(name, x_display):
 
 
 def check_main_window(app):
-    main = wait_for(lambda: window(app, "frame", "Zembrula!!!"), "the main window, a frame")
+    main = wait_for(lambda: window(app, pyatspi.ROLE_FRAME, "Zembrula!!!"),
+                    "the main window, a frame")
     nodes = children(main)
+    button = pyatspi.ROLE_PUSH_BUTTON
     check([summary(n) for n in nodes] == [
-        ("animation", "Aquarium", False),
-        ("push button", "Start", False),
-        ("push button", "Stop", False),
-        ("push button", "SetParam1", False),
-        ("push button", "SetParam2", False),
-    ], f"main window: {[summary(n) for n in nodes]}")
+        (pyatspi.ROLE_ANIMATION, "Aquarium", False),
+        (button, "Start", False),
+        (button, "Stop", False),
+        (button, "SetParam1", False),
+        (button, "SetParam2", False),
+    ], f"main window: {shown(summary(n) for n in nodes)}")
     check("fish" in nodes[0].description, f"the panel's description: {nodes[0].description!r}")
     return main
 
 
 def check_param1(app, main, x_display):
     click(children(main)[3], x_display)
-    dialog = wait_for(lambda: window(app, "dialog", "Param1"), "Param1 shown")
+    dialog = wait_for(lambda: window(app, pyatspi.ROLE_DIALOG, "Param1"), "Param1 shown")
     nodes = children(dialog)
     # Qt's bridge gives a grouping the panel role, as for its own group boxes: a named
     # panel is read as the group its controls belong to.
-    group = "panel"
-    groups = [(n.getRoleName(), n.name, [summary(row) for row in children(n)])
-              for n in nodes if n.getRoleName() == group]
-    radio = "radio button"
+    group = pyatspi.ROLE_PANEL
+    groups = [(n.getRole(), n.name, [summary(row) for row in children(n)])
+              for n in nodes if n.getRole() == group]
+    radio = pyatspi.ROLE_RADIO_BUTTON
     check(groups == [
         (group, "Вид Рыбки", [(radio, "Золотая рыбка", True), (radio, "Карась", False),
                               (radio, "Синняя рыбка", False)]),
@@ -118,31 +127,35 @@ def check_param1(app, main, x_display):
                               (radio, "Синий", False)]),
         (group, "Скорость рыбки", [(radio, "Быстрая", False), (radio, "Средняя", True),
                                    (radio, "Медленная", False)]),
-    ], f"Param1's groups: {groups}")
-    boxes = [summary(n) for n in nodes if n.getRoleName() != group]
-    check(boxes == [("check box", "Сундук", True), ("check box", "Пузырьки", True),
-                    ("check box", "Камешки", True), ("push button", "OK", False)],
-          f"Param1's boxes and OK: {boxes}")
+    ], f"Param1's groups: {[(r.value_name, n, shown(rows)) for r, n, rows in groups]}")
+    boxes = [summary(n) for n in nodes if n.getRole() != group]
+    box = pyatspi.ROLE_CHECK_BOX
+    check(boxes == [(box, "Сундук", True), (box, "Пузырьки", True),
+                    (box, "Камешки", True), (pyatspi.ROLE_PUSH_BUTTON, "OK", False)],
+          f"Param1's boxes and OK: {shown(boxes)}")
     key("Return", x_display)
-    wait_for(lambda: window(app, "dialog", "Param1") is None
-             or "showing" not in states(window(app, "dialog", "Param1")), "Param1 closed")
+    wait_for(lambda: window(app, pyatspi.ROLE_DIALOG, "Param1") is None
+             or "showing" not in states(window(app, pyatspi.ROLE_DIALOG, "Param1")),
+             "Param1 closed")
 
 
 def check_param2(app, main, x_display):
     click(children(main)[4], x_display)
-    dialog = wait_for(lambda: window(app, "dialog", "Param2"), "Param2 shown")
+    dialog = wait_for(lambda: window(app, pyatspi.ROLE_DIALOG, "Param2"), "Param2 shown")
     nodes = children(dialog)
-    toggle = "check box"  # Qt's bridge has no toggle-button role: a checkable button
-    expected = [("label", "Вид рыбки: ", False), (toggle, "Золотая рыбка", True),
+    # Qt's bridge has no toggle-button role: a checkable button is a check box.
+    toggle = pyatspi.ROLE_CHECK_BOX
+    label = pyatspi.ROLE_LABEL
+    expected = [(label, "Вид рыбки: ", False), (toggle, "Золотая рыбка", True),
                 (toggle, "Карась", False), (toggle, "Синяя рыбка", False),
-                ("label", "Скорость рыбки: ", False), (toggle, "Быстрая", False),
+                (label, "Скорость рыбки: ", False), (toggle, "Быстрая", False),
                 (toggle, "Средняя", True), (toggle, "Медленная", False),
-                ("label", "Цвет воды", False), (toggle, "Темно-синий", True),
+                (label, "Цвет воды", False), (toggle, "Темно-синий", True),
                 (toggle, "Голубой", False), (toggle, "Синий", False),
-                ("label", "Отображать:", False), (toggle, "Сундук", True),
+                (label, "Отображать:", False), (toggle, "Сундук", True),
                 (toggle, "Пузырьки", True), (toggle, "Камешки", True),
-                ("push button", "OK", False)]
-    check([summary(n) for n in nodes] == expected, f"Param2: {[summary(n) for n in nodes]}")
+                (pyatspi.ROLE_PUSH_BUTTON, "OK", False)]
+    check([summary(n) for n in nodes] == expected, f"Param2: {shown(summary(n) for n in nodes)}")
 
     # Pressing "Карась" is announced: it is now pressed, and "Золотая рыбка" is not.
     heard = []
@@ -212,13 +225,14 @@ def wait_heard(heard, count, what):
 
 def open_dialog(app, main, button, title, x_display):
     click(children(main)[button], x_display)
-    return wait_for(lambda: window(app, "dialog", title), f"{title} shown")
+    return wait_for(lambda: window(app, pyatspi.ROLE_DIALOG, title), f"{title} shown")
 
 
 def close_with_return(app, title, x_display):
     key("Return", x_display)
-    wait_for(lambda: window(app, "dialog", title) is None
-             or "showing" not in states(window(app, "dialog", title)), f"{title} closed")
+    wait_for(lambda: window(app, pyatspi.ROLE_DIALOG, title) is None
+             or "showing" not in states(window(app, pyatspi.ROLE_DIALOG, title)),
+             f"{title} closed")
 
 
 def check_actions(app, main, x_display):
