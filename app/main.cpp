@@ -28,7 +28,6 @@ int main(int argc, char* argv[]) {
     int qtArgumentCount = 1;
     toolkit::TApplication application(qtArgumentCount, qtArguments);
     display.PlatformStarted();
-    StartAccessibilityOnTheAnnouncedBus();
     fontConfiguration.Wait();
     EndUnlessRoomForTheWindows(application.devicePixelRatio());
 

@@ -3,16 +3,10 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
-#include <QObject>
 #include <QtGlobal>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
-
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -71,54 +65,43 @@ std::optional<QByteArray> AutolaunchedBus(xcb_connection_t* connection) {
     return TextProperty(connection, owner, "_DBUS_SESSION_BUS_ADDRESS");
 }
 
-struct BusChoice {
-    QByteArray Address;
-    bool IsAccessibilityBus = false;
-};
-
 xcb_window_t RootWindow(xcb_connection_t* connection, int screen) {
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (; screens.rem > 0 && screen > 0; --screen) xcb_screen_next(&screens);
     return screens.rem > 0 ? screens.data->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
+// What the program takes where no session bus is given: the bus, and the
+// accessibility bus for Qt's bridge, if the display announces one.
+struct BusChoice {
+    QByteArray SessionBus = "disabled:";
+    QByteArray AccessibilityBus;
+};
+
 BusChoice BusWithoutASessionBus() {
-    const QByteArray none("disabled:");
-    if (qgetenv("DISPLAY").isEmpty()) return {none};
+    BusChoice choice;
+    if (qgetenv("DISPLAY").isEmpty()) return choice;
     int screen = 0;
     xcb_connection_t* connection = xcb_connect(nullptr, &screen);
-    BusChoice choice{none};
     if (xcb_connection_has_error(connection) == 0) {
         if (const auto autolaunched = AutolaunchedBus(connection)) {
-            choice.Address = *autolaunched;
+            choice.SessionBus = *autolaunched;
         } else if (const xcb_window_t root = RootWindow(connection, screen);
                    root != XCB_WINDOW_NONE) {
             if (const auto accessibility = TextProperty(connection, root, "AT_SPI_BUS"))
-                choice = {*accessibility, true};
+                choice.AccessibilityBus = *accessibility;
         }
     }
     xcb_disconnect(connection);
     return choice;
 }
 
-bool onAnnouncedAccessibilityBus = false;
-
 }  // namespace
 
 void ChooseSessionBus() {
     if (SessionBusGiven()) return;
     const BusChoice choice = BusWithoutASessionBus();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", choice.Address);
-    onAnnouncedAccessibilityBus = choice.IsAccessibilityBus;
-}
-
-void StartAccessibilityOnTheAnnouncedBus() {
-    if (!onAnnouncedAccessibilityBus) return;
-    const QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
-    auto* bridge =
-        dynamic_cast<QObject*>(integration != nullptr ? integration->accessibility() : nullptr);
-    if (bridge != nullptr) {
-        QMetaObject::invokeMethod(bridge, "enabledChanged", Qt::QueuedConnection,
-                                  Q_ARG(bool, true));
-    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", choice.SessionBus);
+    if (!choice.AccessibilityBus.isEmpty() && qgetenv("AT_SPI_BUS_ADDRESS").isEmpty())
+        qputenv("AT_SPI_BUS_ADDRESS", choice.AccessibilityBus);
 }

@@ -7,15 +7,11 @@
 // daemon that outlives the program and writes under $HOME. The program takes
 // instead, before Qt reads it:
 // - the bus an earlier autolaunch left on the X display, where there is one;
-// - else the accessibility bus the display announces (AT_SPI_BUS on its root
-//   window), as Qt's bridge reads that announcement only once it has a session
-//   bus, and without it a screen reader would not reach the program;
-// - else no bus at all ("disabled:").
+// - else no bus at all ("disabled:"), and where the display announces an
+//   accessibility bus (AT_SPI_BUS on its root window) that bus for Qt's AT-SPI
+//   bridge (AT_SPI_BUS_ADDRESS), which reads the announcement itself only once it
+//   has a session bus. Qt 6.4's bridge does not register on a bus given so; from
+//   Qt 6.8 on a screen reader reaches the program through it.
+// A session bus that is given is left as it is, whatever the display announces.
 // It must run before any thread that reads the environment starts.
 void ChooseSessionBus();
-
-// Qt 6.4's AT-SPI bridge, when it finds the accessibility bus announced on the
-// display, says it is enabled before it has anything listening, so it never
-// registers with the bus. Once the application object exists, this tells it again
-// where the program took the announced bus for its session bus.
-void StartAccessibilityOnTheAnnouncedBus();

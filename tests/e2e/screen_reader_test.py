@@ -23,7 +23,7 @@ import tempfile
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 BOUND = 60  # seconds; the machines are small and shared
 failures = []
@@ -280,8 +280,38 @@ def run_on_private_bus(arguments):
         environment = {name: value for name, value in os.environ.items()
                        if name not in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS")}
         environment.update(XDG_RUNTIME_DIR=runtime, AQUARIUM_PRIVATE_BUS="1")
-        return subprocess.run(["dbus-run-session", "--", sys.executable, __file__, *arguments],
-                              env=environment).returncode
+        bus = []
+        if arguments[1:2] == ["runtime-folder"]:
+            # The bus also listens where a systemd user session puts it, and libdbus
+            # looks for it when no address is given: $XDG_RUNTIME_DIR/bus.
+            configuration = os.path.join(runtime, "session.conf")
+            with open(configuration, "w") as file:
+                file.write("<busconfig><include>/usr/share/dbus-1/session.conf</include>"
+                           f"<listen>unix:path={runtime}/bus</listen></busconfig>\n")
+            bus = [f"--config-file={configuration}"]
+        return subprocess.run(["dbus-run-session", *bus, "--", sys.executable, __file__,
+                               *arguments], env=environment).returncode
+
+
+def clients_of_the_session_bus():
+    """The processes connected to the session bus, by the bus's own account."""
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+    def ask(method, arguments, reply):
+        return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                             "org.freedesktop.DBus", method, arguments,
+                             GLib.VariantType(reply), Gio.DBusCallFlags.NONE, -1,
+                             None).unpack()[0]
+
+    clients = set()
+    for name in ask("ListNames", None, "(as)"):
+        if name.startswith(":"):
+            try:
+                clients.add(ask("GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)),
+                                "(u)"))
+            except GLib.Error:  # gone meanwhile
+                pass
+    return clients
 
 
 def announce_accessibility_bus(display):
@@ -307,9 +337,20 @@ def stop(process):
 
 
 def main(program, bus):
-    """bus: "session", the program on the screen reader's session bus; or
-    "announced", the program with no session bus, and the accessibility bus
-    announced on the display, as for a program run over ssh -X or as another user."""
+    """bus: where the program finds the accessibility bus:
+    "session", on the screen reader's session bus, given by its address;
+    "runtime-folder", on that bus given by its place alone, $XDG_RUNTIME_DIR/bus,
+        as in a systemd user session;
+    "announced", with no session bus, through the accessibility bus announced on
+        the display, as for a program run over ssh -X or as another user;
+    "announced-over-session", on the session bus given, though the display
+        announces the accessibility bus too.
+    Where the program has a session bus, it must be a client of it: the desktop's
+    settings are read there."""
+    if bus == "announced" and qt_version() < (6, 8):
+        print(f"Skipped: Qt {'.'.join(map(str, qt_version()))}'s AT-SPI bridge does not "
+              "register on an accessibility bus given without a session bus")
+        sys.exit(SKIPPED)
     with tempfile.TemporaryDirectory() as folder:
         os.chmod(folder, 0o700)
         # -noreset: the announcement outlives the launcher's own connection.
@@ -322,12 +363,18 @@ def main(program, bus):
             x_display = dict(os.environ, DISPLAY=display)
             program_environment = dict(x_display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=folder,
                                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-            if bus == "announced":
+            if bus in ("announced", "announced-over-session"):
                 announce_accessibility_bus(display)
+            if bus in ("announced", "runtime-folder"):
                 del program_environment["DBUS_SESSION_BUS_ADDRESS"]
+            if bus == "runtime-folder":
+                program_environment["XDG_RUNTIME_DIR"] = os.environ["XDG_RUNTIME_DIR"]
             program_process = subprocess.Popen([program], env=program_environment)
             app = wait_for(lambda: find_application(program_process.pid),
                            "the program on the accessibility bus")
+            if bus != "announced":
+                check(program_process.pid in clients_of_the_session_bus(),
+                      "the program is not a client of its session bus")
             main_window = check_main_window(app)
             check_param1(app, main_window, x_display)
             check_param2(app, main_window, x_display)
@@ -343,6 +390,14 @@ def main(program, bus):
     if failures:
         sys.exit(f"{len(failures)} check(s) failed")
     print("The screen reader hears every control as it is.")
+
+
+SKIPPED = 77
+
+
+def qt_version():
+    """The Qt the program is built with, as the build gives it: AQUARIUM_QT_VERSION."""
+    return tuple(int(part) for part in os.environ["AQUARIUM_QT_VERSION"].split("."))
 
 
 if __name__ == "__main__":
