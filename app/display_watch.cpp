@@ -305,16 +305,17 @@ QString StartFailure() {
     return StartFailureLine(failures);
 }
 
-// The line for a display lost under the program, or nothing: Qt's platform
-// plugins warn when their connection breaks, and then end the program themselves.
-QString DisplayLoss(bool duringStartUp) {
+// The line for a display lost under the program once its platform has started,
+// or nothing: Qt's platform plugins warn when their connection breaks, and then
+// end the program themselves.
+QString DisplayLoss() {
     if (onX) {
         xcb_connection_t* connection = toolkit::ProgramXConnection();
         if (connection != nullptr && xcb_connection_has_error(connection) != 0)
-            return XDisplayWentAwayLine(XDisplay(), duringStartUp);
+            return XDisplayWentAwayLine(XDisplay(), false);
     }
     if (onWayland && (TheWaylandConnectionIsClosed() || !WaylandCompositorAnswers()))
-        return WaylandWentAwayLine(WaylandSocket(), duringStartUp);
+        return WaylandWentAwayLine(WaylandSocket(), false);
     return {};
 }
 
@@ -328,8 +329,7 @@ void Report(QtMsgType type, const QMessageLogContext& context, const QString& te
             EndSaying(XDisplayWentAwayLine(XDisplay(), true));
         if (type == QtFatalMsg) EndSaying(StartFailure());
     } else if (type != QtDebugMsg && type != QtInfoMsg) {
-        if (const QString loss = DisplayLoss(now != Phase::Running); !loss.isEmpty())
-            EndSaying(loss);
+        if (const QString loss = DisplayLoss(); !loss.isEmpty()) EndSaying(loss);
     }
     // Until start-up is over, Qt's messages are kept back: a start that fails says
     // only its one line.
@@ -427,7 +427,7 @@ void TakeDownNet() {
 // requests go out before that.
 // Xlib also ends a connection that xcb closed for want of memory.
 int EndForBrokenXConnection(Display*) {
-    const bool duringStartUp = phase != Phase::Running;
+    const bool duringStartUp = phase == Phase::PlatformStarting;
     if (!XServerWentAway() && AddressSpaceRunsOut()) EndSaying(kNoMemoryToStart);
     EndSaying(XDisplayWentAwayLine(XDisplay(), duringStartUp));
 }
