@@ -132,6 +132,30 @@ TEST_F(PaintEvents, HidingTheBubblesRepaintsTheirColumnInOnePaint) {
                                       &a.Shape11, &a.Shape12}));
 }
 
+// Every frame of whole crossings, the wraps and both edges among them, is on the
+// screen what a full repaint gives, at the screen's own pixel ratio (the test command
+// runs this at 1.5 and 2 as well): a tick repaints only where it marked, and the
+// canvas puts the fish down as one picture however the marks cut it, so a pixel a
+// tick changes and does not repaint, or repaints wrong, would stay behind.
+TEST_F(PaintEvents, EveryFrameOfACrossingIsAFullRepaint) {
+    windows.form1->Button1Click();
+    for (int tick = 1; tick <= 71 + 40; ++tick) {
+        timers.Fire();
+        Settle();
+        const auto* screen =
+            dynamic_cast<const QImage*>(windows.form1->backingStore()->paintDevice());
+        ASSERT_NE(screen, nullptr);
+        // grab() paints the whole panel afresh, apart from the screen.
+        const QImage fresh = panel_->grab().toImage();
+        ASSERT_EQ(fresh.devicePixelRatio(), screen->devicePixelRatio());
+        int traces = 0;
+        for (int y = 0; y < fresh.height(); ++y)
+            for (int x = 0; x < fresh.width(); ++x)
+                traces += (screen->pixel(x, y) | 0xFF000000) != (fresh.pixel(x, y) | 0xFF000000);
+        ASSERT_EQ(traces, 0) << "tick " << tick << ", body at " << Scene().Shape1.Left();
+    }
+}
+
 // What is on the screen after a run of changes, each painted only where it marked,
 // is the picture a full repaint gives; so no change leaves a trace behind, at the
 // screen's own pixel ratio.
