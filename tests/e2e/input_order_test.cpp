@@ -80,6 +80,16 @@ protected:
         rng_.seed(seed_);
     }
 
+    // Closes whichever dialog a try opened, with its close box.
+    void CloseTheOpenDialogs() {
+        for (const char* title : {"Param1", "Param2"}) {
+            if (const std::optional<WindowId> dialog = x_->OnScreen(title)) {
+                Screen().CloseWithCloseBox(*dialog);
+                ASSERT_TRUE(Screen().WaitForWindowGone(title));
+            }
+        }
+    }
+
     std::chrono::milliseconds Between(int least, int most) {
         return std::chrono::milliseconds(std::uniform_int_distribution<int>(least, most)(rng_));
     }
@@ -251,12 +261,7 @@ TEST_F(InputOrder, KeysTypedJustAfterAClickComeAfterIt) {
                       << x_->Showings("Param1") - param1 << " times, \"Param2\" "
                       << x_->Showings("Param2") - param2 << std::endl;
         }
-        for (const char* title : {"Param1", "Param2"}) {
-            if (const std::optional<WindowId> dialog = x_->OnScreen(title)) {
-                Screen().CloseWithCloseBox(*dialog);
-                ASSERT_TRUE(Screen().WaitForWindowGone(title));
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(CloseTheOpenDialogs());
         x_->Settle(100ms);
     }
     EXPECT_EQ(wrong, 0) << "keys overtook the click in " << wrong << " of " << tries_
@@ -376,12 +381,7 @@ TEST_F(InputOrder, AKeyTypedAfterAWheelNotchActsBeforeTheNextClick) {
                       << x_->Showings("Param1") - param1 << " times, \"Param2\" "
                       << x_->Showings("Param2") - param2 << std::endl;
         }
-        for (const char* title : {"Param1", "Param2"}) {
-            if (const std::optional<WindowId> dialog = x_->OnScreen(title)) {
-                Screen().CloseWithCloseBox(*dialog);
-                ASSERT_TRUE(Screen().WaitForWindowGone(title));
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(CloseTheOpenDialogs());
         x_->Settle(100ms);
     }
     EXPECT_EQ(wrong, 0) << "a wheel notch held a key back behind a later click in " << wrong
