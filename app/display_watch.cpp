@@ -99,7 +99,8 @@ QStringList PlatformsAsked() {
     return asked;
 }
 
-// The platform plugins installed where Qt looks for them, each by a key it declares.
+// The platform plugins installed where Qt looks for them, each by a key it declares,
+// the first folder that has one first.
 QMap<QString, QString> InstalledPlatforms() {
     QStringList folders = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH")
                               .split(QLatin1Char(':'), Qt::SkipEmptyParts);
@@ -115,7 +116,8 @@ QMap<QString, QString> InstalledPlatforms() {
                                        .toObject()
                                        .value(QLatin1String("Keys"))
                                        .toArray())
-                plugins.insert(key.toString().toLower(), path);
+                if (!plugins.contains(key.toString().toLower()))
+                    plugins.insert(key.toString().toLower(), path);
         }
     }
     return plugins;
