@@ -41,6 +41,31 @@ void DropUnless(const char* variable, bool (*isUsable)(const QByteArray&)) {
     qunsetenv(variable);
 }
 
+// Qt 6.8 takes a screen's factor below 1 as 1, where Qt 6.4 scaled by it; the
+// global factor is taken as it is on both. The smallest screen factor below 1 moves
+// into QT_SCALE_FACTOR and each screen's is divided by it, so that every listed
+// screen comes at the product the user asked for, with no screen factor below 1.
+void MoveScreenScalesBelowOneIntoTheGlobalScale() {
+    QList<QByteArray> entries = qgetenv("QT_SCREEN_SCALE_FACTORS").split(';');
+    double smallest = 1;
+    for (const QByteArray& entry : entries) {
+        if (entry.trimmed().isEmpty()) continue;
+        smallest = std::min(smallest, entry.mid(entry.lastIndexOf('=') + 1).trimmed().toDouble());
+    }
+    if (smallest >= 1) return;
+    for (QByteArray& entry : entries) {
+        if (entry.trimmed().isEmpty()) continue;
+        const qsizetype start = entry.lastIndexOf('=') + 1;
+        const double factor = entry.mid(start).trimmed().toDouble();
+        entry = entry.left(start) + QByteArray::number(factor / smallest, 'g', 17);
+    }
+    bool isSet = false;
+    double global = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&isSet);
+    if (!isSet) global = 1;
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(global * smallest, 'g', 17));
+    qputenv("QT_SCREEN_SCALE_FACTORS", entries.join(';'));
+}
+
 // A window manager's frame is not known before it frames the window: room for the
 // borders and title bars of the common desktops' themes.
 constexpr QSize kFrameRoom(8, 40);
@@ -50,6 +75,7 @@ constexpr QSize kFrameRoom(8, 40);
 void DropUnusableScaleFactors() {
     DropUnless("QT_SCALE_FACTOR", IsUsableScale);
     DropUnless("QT_SCREEN_SCALE_FACTORS", IsUsableScreenScales);
+    MoveScreenScalesBelowOneIntoTheGlobalScale();
 }
 
 void StartAgainAtAScaleTheWindowFits(const QWidget& mainWindow, char* argv[]) {

@@ -6,6 +6,8 @@
 // or NaN one that is never shown, below 0 a crash, at 1000 one far off the screen.
 // Such a variable is removed before the application object reads it, with one
 // warning line on standard error that names it, and the desktop's own scale holds.
+// A usable screen factor below 1 is moved into QT_SCALE_FACTOR, as Qt 6.8 takes a
+// screen's factor below 1 as 1.
 inline constexpr double kSmallestScale = 0.5;
 inline constexpr double kLargestScale = 8;
 
