@@ -51,6 +51,19 @@ constexpr ScaleCase kScaleCases[] = {
     {"NamedScreenJustBelowSmallest", "QT_SCREEN_SCALE_FACTORS", "screen=0.49", 1},
 };
 
+// The main window's 656 x 446 client area at `scale`, to the pixel Qt rounds to,
+// inside a frame wholly on the 1280 x 1024 screen.
+void ExpectTheMainWindowAt(const Desktop& screen, WindowId mainWindow, double scale) {
+    const Box client = screen.ClientArea(mainWindow);
+    EXPECT_NEAR(client.Width, 656 * scale, 1);
+    EXPECT_NEAR(client.Height, 446 * scale, 1);
+    const Box frame = screen.Frame(mainWindow);
+    EXPECT_GE(frame.Left, 0);
+    EXPECT_GE(frame.Top, 0);
+    EXPECT_LE(frame.Left + frame.Width, 1280);
+    EXPECT_LE(frame.Top + frame.Height, 1024);
+}
+
 class GivenAScaleFactor : public ProgramTest, public ::testing::WithParamInterface<ScaleCase> {
 protected:
     GivenAScaleFactor()
@@ -70,19 +83,53 @@ TEST_P(GivenAScaleFactor, AnUnusableOneIsLeftOutWithOneWarningAndTheWindowFitsTh
     } else {
         EXPECT_EQ(errors, "");
     }
-    // The main window's 656 x 446 client area at the scale, to the pixel Qt rounds
-    // to, inside a frame wholly on the 1280 x 1024 screen.
-    const Box client = Screen().ClientArea(MainWindow());
-    EXPECT_NEAR(client.Width, 656 * scale.scale, 1);
-    EXPECT_NEAR(client.Height, 446 * scale.scale, 1);
-    const Box frame = Screen().Frame(MainWindow());
-    EXPECT_GE(frame.Left, 0);
-    EXPECT_GE(frame.Top, 0);
-    EXPECT_LE(frame.Left + frame.Width, 1280);
-    EXPECT_LE(frame.Top + frame.Height, 1024);
+    ExpectTheMainWindowAt(Screen(), MainWindow(), scale.scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, GivenAScaleFactor, ::testing::ValuesIn(kScaleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A screen's factor below 1, alone or with a global one, scales the windows by the
+// product, as Qt 6.4 does; Qt 6.8 alone would take the screen's factor as 1.
+struct ScreenBelowOneCase {
+    const char* name;
+    const char* globalFactor;  // QT_SCALE_FACTOR, or none
+    const char* screenFactors;
+    double scale;
+
+    friend void PrintTo(const ScreenBelowOneCase& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr ScreenBelowOneCase kScreenBelowOneCases[] = {
+    {"ThreeQuarters", nullptr, "0.75", 0.75},
+    {"WithAGlobalFactor", "1.5", "0.5", 0.75},
+    {"WithSpacesAndEmptyEntries", nullptr, "; 0.6 ;;", 0.6},
+    {"BeforeAnotherScreensLargerOne", nullptr, "0.5;2", 0.5},
+};
+
+class GivenAScreenFactorBelowOne : public ProgramTest,
+                                   public ::testing::WithParamInterface<ScreenBelowOneCase> {
+protected:
+    GivenAScreenFactorBelowOne()
+        : ProgramTest(Launch{.Desktop = {}, .Environment = Environment()}) {}
+
+private:
+    static EnvironmentChanges Environment() {
+        EnvironmentChanges changes = {{"QT_SCREEN_SCALE_FACTORS", GetParam().screenFactors}};
+        if (GetParam().globalFactor != nullptr) {
+            changes["QT_SCALE_FACTOR"] = GetParam().globalFactor;
+        }
+        return changes;
+    }
+};
+
+TEST_P(GivenAScreenFactorBelowOne, TheWindowsComeAtTheProductOfTheFactors) {
+    EXPECT_EQ(Program().Errors(), "");
+    ExpectTheMainWindowAt(Screen(), MainWindow(), GetParam().scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scale, GivenAScreenFactorBelowOne,
+                         ::testing::ValuesIn(kScreenBelowOneCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
