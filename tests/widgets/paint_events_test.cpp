@@ -64,6 +64,24 @@ protected:
         return log_.regions;
     }
 
+    // The pixels where the screen differs from the panel painted afresh (grab()
+    // paints the whole panel apart from the screen); -1 where there is no screen.
+    int TracesOnTheScreen() const {
+        const auto* screen =
+            dynamic_cast<const QImage*>(windows.form1->backingStore()->paintDevice());
+        if (screen == nullptr) {
+            ADD_FAILURE() << "the main window has no screen image";
+            return -1;
+        }
+        const QImage fresh = panel_->grab().toImage();
+        EXPECT_EQ(fresh.devicePixelRatio(), screen->devicePixelRatio());
+        int traces = 0;
+        for (int y = 0; y < fresh.height(); ++y)
+            for (int x = 0; x < fresh.width(); ++x)
+                traces += (screen->pixel(x, y) | 0xFF000000) != (fresh.pixel(x, y) | 0xFF000000);
+        return traces;
+    }
+
     std::vector<const scene::TElement*> Fish() {
         return {&Scene().Shape1, &Scene().Shape2, &Scene().Shape3, &Scene().Shape4};
     }
@@ -142,17 +160,8 @@ TEST_F(PaintEvents, EveryFrameOfACrossingIsAFullRepaint) {
     for (int tick = 1; tick <= 71 + 40; ++tick) {
         timers.Fire();
         Settle();
-        const auto* screen =
-            dynamic_cast<const QImage*>(windows.form1->backingStore()->paintDevice());
-        ASSERT_NE(screen, nullptr);
-        // grab() paints the whole panel afresh, apart from the screen.
-        const QImage fresh = panel_->grab().toImage();
-        ASSERT_EQ(fresh.devicePixelRatio(), screen->devicePixelRatio());
-        int traces = 0;
-        for (int y = 0; y < fresh.height(); ++y)
-            for (int x = 0; x < fresh.width(); ++x)
-                traces += (screen->pixel(x, y) | 0xFF000000) != (fresh.pixel(x, y) | 0xFF000000);
-        ASSERT_EQ(traces, 0) << "tick " << tick << ", body at " << Scene().Shape1.Left();
+        ASSERT_EQ(TracesOnTheScreen(), 0)
+            << "tick " << tick << ", body at " << Scene().Shape1.Left();
     }
 }
 
@@ -178,15 +187,7 @@ TEST_F(PaintEvents, ScreenShowsTheFullPictureAfterPartialRepaints) {
             if (step % 5 == 0 && step / 5 < changes.size()) changes[step / 5]();
         });
     }
-    const auto* screen = dynamic_cast<const QImage*>(windows.form1->backingStore()->paintDevice());
-    ASSERT_NE(screen, nullptr);
-    const QImage fresh = panel_->grab().toImage();
-    ASSERT_EQ(fresh.devicePixelRatio(), screen->devicePixelRatio());
-    int traces = 0;
-    for (int y = 0; y < fresh.height(); ++y)
-        for (int x = 0; x < fresh.width(); ++x)
-            traces += (screen->pixel(x, y) | 0xFF000000) != (fresh.pixel(x, y) | 0xFF000000);
-    EXPECT_EQ(traces, 0);
+    EXPECT_EQ(TracesOnTheScreen(), 0);
 }
 
 TEST_F(PaintEvents, SettingCurrentValuesPaintsNothing) {
