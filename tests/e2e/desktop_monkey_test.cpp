@@ -212,11 +212,13 @@ protected:
             const std::optional<WindowId> dialog = x_->Existing(title);
             if (dialog && !x_->OnScreen(title)) minimised_.push_back(*dialog);
         }
+        // A dialog minimised and closed in the same burst is gone for good, and the main
+        // window minimised with it stays so until it is shown again itself.
+        if (!minimised_.empty() && !x_->OnScreen(kMainWindowTitle))
+            minimised_.push_back(MainWindow());
         for (const WindowId window : minimised_) x_->Restore(window);
-        if (!minimised_.empty()) {
-            // A dialog minimised and closed in the same burst is gone for good.
+        if (!minimised_.empty())
             WaitUntil([&] { return x_->OnScreen(kMainWindowTitle).has_value(); }, 30s);
-        }
         minimised_.clear();
     }
 
@@ -227,7 +229,7 @@ protected:
         if (!Program().Running()) return "the program ended";
         const bool param1 = x_->Existing("Param1").has_value();
         const bool param2 = x_->Existing("Param2").has_value();
-        if (param1 && param2) return "both dialogs are open";
+        if (param1 && param2) return "both dialogs are open" + Windows();
         if (param1 || param2) {
             const QImage before = Screen().ClientShot(MainWindow());
             // Well over one tick at the fastest speed.
@@ -276,7 +278,7 @@ protected:
                     30s);
                 if (x_->Showings("Param2") > shown2) break;
                 if (attempt > 0 || x_->Showings("Param1") == shown1)
-                    return "the main window took no click after its dialog closed";
+                    return "the main window took no click after its dialog closed" + Windows();
                 Screen().CloseWithCloseBox(WaitForWindow("Param1"));
                 if (!Screen().WaitForWindowGone("Param1"))
                     return "\"Param1\" did not close from its close box";
@@ -292,6 +294,18 @@ protected:
         dialogBefore_ = param1 || param2;
         memory_.push_back(ResidentKiB());
         return std::nullopt;
+    }
+
+    // Which of the program's windows are on screen, for a failure's message.
+    std::string Windows() {
+        std::string on;
+        for (const char* title : {kMainWindowTitle, "Param1", "Param2"}) {
+            on += std::string("; ") + title +
+                  (x_->OnScreen(title)   ? " on screen"
+                   : x_->Existing(title) ? " minimised"
+                                         : " hidden");
+        }
+        return " (" + on.substr(2) + ")";
     }
 
     std::optional<std::string> CheckParam1(const SceneOnScreen& scene) {

@@ -116,6 +116,7 @@ void XClient::Follow(unsigned long window) {
     if (XQueryTree(display_, window, &root, &parent, &children, &count) != 0) {
         if (children != nullptr) XFree(children);
         followed.Frame = parent == root_ ? 0 : parent;
+        followed.InFrame = parent != root_;
     }
     ReadTitle(window);
     Update(window);
@@ -193,6 +194,7 @@ void XClient::ReadEvents() {
                 // until that frame is gone too.
                 if (Followed* followed = own(event.xreparent.event, event.xreparent.window)) {
                     if (event.xreparent.parent != root_) followed->Frame = event.xreparent.parent;
+                    followed->InFrame = event.xreparent.parent != root_;
                     Update(event.xreparent.window);
                 }
                 break;
@@ -238,7 +240,8 @@ void XClient::Track(WindowId window) {
 std::optional<WindowId> XClient::Existing(const std::string& title) {
     ReadEvents();
     for (const auto& [id, followed] : windows_) {
-        if (!followed.Destroyed && followed.Title == title) return id;
+        if (!followed.Destroyed && (followed.Mapped || followed.InFrame) && followed.Title == title)
+            return id;
     }
     return std::nullopt;
 }

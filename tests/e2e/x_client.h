@@ -46,7 +46,8 @@ public:
     void Track(WindowId window);
 
     // The window of that title that is on screen now, if there is one; and the one
-    // that exists, on screen or minimised (Qt destroys a dialog's window as it hides it).
+    // on screen or minimised. A hidden window the window manager has let go of is
+    // neither, though Qt may keep it a while before it destroys it.
     std::optional<WindowId> OnScreen(const std::string& title);
     std::optional<WindowId> Existing(const std::string& title);
 
@@ -71,6 +72,7 @@ private:
         std::string Title;
         bool Mapped = false;
         unsigned long Frame = 0;  // the window manager's frame it is in, if any
+        bool InFrame = false;     // the window manager has it, on screen or minimised
         bool OnScreen = false;
         bool Destroyed = false;
         unsigned long ReadAt = 0;  // the request that read its state; older events are in it
