@@ -98,10 +98,7 @@ protected:
 // A Space and a Return typed the moment "Param1" is on the screen, with the pointer
 // moved back over the water: the Space ticks off "Сундук", where the focus is at the
 // first showing, and the Return presses OK, which hides the chest.
-// Off in the suite: on a loaded machine about one run in five ends with the Space
-// applied and the Return lost, the dialog left open. Run it by name with
-// --gtest_also_run_disabled_tests.
-TEST_F(Param1WithNothingFocusingIt, DISABLED_TakesTheKeysTypedAsItOpens) {
+TEST_F(Param1WithNothingFocusingIt, TakesTheKeysTypedAsItOpens) {
     XClient x(Screen().Display());
     const Box main = Screen().ClientArea(MainWindow());
     x.Click(On(main, kSetParam1Button));

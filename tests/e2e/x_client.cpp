@@ -102,12 +102,13 @@ void XClient::Key(const std::string& name, const std::string& modifiers, int rep
     XFlush(display_);
 }
 
-void XClient::Follow(unsigned long window) {
+void XClient::Follow(unsigned long window, bool created) {
     XSelectInput(display_, window, StructureNotifyMask | PropertyChangeMask);
     // What happened before the selection took effect is read back from the window
     // itself; events from then on are applied as they come.
     Followed& followed = windows_[window];
     followed.ReadAt = NextRequest(display_);
+    followed.SinceCreation = created;
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display_, window, &attributes) == 0) return;
     followed.Mapped = attributes.map_state != IsUnmapped;
@@ -160,18 +161,22 @@ void XClient::ReadEvents() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        // Each structure event is also reported to the parent's substructure
-        // listeners; only the report to the window itself is taken.
+        // A structure event is reported to the window itself and to its parent's
+        // substructure listeners. The root reports each change of a window made since
+        // the client started, even one made before the client came to follow it, so
+        // that a window shown and hidden before then is still counted; the window's own
+        // reports, needed once a frame holds it, start where its state was read back.
+        // Taken twice, a change is the same change.
         const auto own = [&](Window reported, Window window) -> Followed* {
-            if (reported != window) return nullptr;
             const auto followed = windows_.find(window);
-            if (followed == windows_.end() || event.xany.serial < followed->second.ReadAt)
-                return nullptr;
+            if (followed == windows_.end()) return nullptr;
+            if (reported == root_ && followed->second.SinceCreation) return &followed->second;
+            if (reported != window || event.xany.serial < followed->second.ReadAt) return nullptr;
             return &followed->second;
         };
         switch (event.type) {
             case CreateNotify:
-                if (event.xcreatewindow.parent == root_) Follow(event.xcreatewindow.window);
+                if (event.xcreatewindow.parent == root_) Follow(event.xcreatewindow.window, true);
                 break;
             case PropertyNotify:
                 if (event.xproperty.atom == XA_WM_NAME && windows_.count(event.xproperty.window))
@@ -232,9 +237,9 @@ void XClient::Track(WindowId window) {
     unsigned count = 0;
     if (XQueryTree(display_, window, &root, &parent, &children, &count) != 0) {
         if (children != nullptr) XFree(children);
-        if (parent != root_) Follow(parent);
+        if (parent != root_) Follow(parent, false);
     }
-    Follow(window);
+    Follow(window, false);
 }
 
 std::optional<WindowId> XClient::Existing(const std::string& title) {

@@ -75,10 +75,11 @@ private:
         bool InFrame = false;     // the window manager has it, on screen or minimised
         bool OnScreen = false;
         bool Destroyed = false;
-        unsigned long ReadAt = 0;  // the request that read its state; older events are in it
+        unsigned long ReadAt = 0;    // the request that read its state; older events are in it
+        bool SinceCreation = false;  // the root's reports of it are all here
     };
 
-    void Follow(unsigned long window);
+    void Follow(unsigned long window, bool created);
     void ReadTitle(unsigned long window);
     bool FrameMapped(const Followed& window) const;
     void Update(unsigned long window);
