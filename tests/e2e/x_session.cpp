@@ -4,7 +4,13 @@
 #include <QFile>
 #include <QFileDevice>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <stdexcept>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "wait_until.h"
 
@@ -55,6 +61,7 @@ std::string XSession::WithApplications(const std::string& config,
 XSession::~XSession() {
     windowManager_.reset();
     server_.reset();
+    if (numberKept_ >= 0) ::close(numberKept_);
 }
 
 void XSession::StartServer(const DesktopSetup& setup) {
@@ -111,6 +118,23 @@ void XSession::StartWindowManager(const std::string& config) {
 
 void XSession::KillServer() {
     ::kill(static_cast<pid_t>(server_->Pid()), SIGKILL);
+    // An X server that picks its own number takes the first one whose abstract socket
+    // (Linux's, which vanishes with the process that bound it) is free, and would come
+    // up here within a millisecond. The socket is bound again as soon as it is free.
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "/tmp/.X11-unix/X" + display_.substr(1);
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    numberKept_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    WaitUntil(
+        [&] {
+            // A process's sockets are closed before its end can be seen.
+            const bool ended = !server_->Running();
+            return ::bind(numberKept_, reinterpret_cast<const sockaddr*>(&address), size) == 0 ||
+                   ended;
+        },
+        kStartBound, std::chrono::milliseconds(0));
     server_->WaitForExit(kStartBound);
 }
 

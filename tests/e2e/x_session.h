@@ -53,7 +53,9 @@ public:
     Command ProgramCommand(std::vector<std::string> arguments) const;
 
     // Ends the X server at once (SIGKILL), as when it crashes: its clients
-    // find their connections broken.
+    // find their connections broken. The display's number stays taken until the
+    // session goes, so that a program that tries it again finds no server there,
+    // not the next test's.
     void KillServer();
 
     // A file in the session's folder, for logs and the like.
@@ -73,6 +75,7 @@ private:
     std::string display_;
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> windowManager_;
+    int numberKept_ = -1;  // a socket bound where the killed server listened
 };
 
 }  // namespace e2e
