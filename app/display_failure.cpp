@@ -61,6 +61,16 @@ QString WaylandWentAwayLine(const QString& socket, bool duringStartUp) {
         .arg(Quoted(socket), DuringStartUp(duringStartUp));
 }
 
+QString WaylandProtocolErrorLine(const QString& socket, const QString& interface, unsigned object,
+                                 unsigned code) {
+    QString line =
+        QStringLiteral("the Wayland compositor %1 ended the connection with protocol error %2")
+            .arg(Quoted(socket))
+            .arg(code);
+    if (!interface.isEmpty()) line += QStringLiteral(" on %1@%2").arg(interface).arg(object);
+    return line;
+}
+
 QString TooFewColoursLine(const QString& display, int depth) {
     return QStringLiteral(
                "the X display %1 shows %2-bit colour; the program draws with %3-bit "

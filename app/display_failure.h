@@ -29,6 +29,10 @@ QString StartFailureLine(const QList<PlatformFailure>& failures);
 
 QString XDisplayWentAwayLine(const QString& display, bool duringStartUp);
 QString WaylandWentAwayLine(const QString& socket, bool duringStartUp);
+// A fatal protocol error the compositor sent: its code, on the object it names
+// (`interface` empty where libwayland no longer knows the object).
+QString WaylandProtocolErrorLine(const QString& socket, const QString& interface, unsigned object,
+                                 unsigned code);
 
 // The program draws with kFewestColourBits or more; Qt's X11 plugin shows black
 // windows on a display with fewer.

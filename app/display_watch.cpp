@@ -34,6 +34,7 @@
 #include "end_saying.h"
 #include "start_up_limits.h"
 #include "toolkit/desktop/x11_connection.h"
+#include "wayland_connection_error.h"
 
 // Last: Xlib's macros would rename what the headers above declare. Only its types are
 // used: the program does not link Xlib, which is loaded for Qt's X11 plugin.
@@ -316,7 +317,10 @@ QString DisplayLoss() {
         if (connection != nullptr && xcb_connection_has_error(connection) != 0)
             return XDisplayWentAwayLine(XDisplay(), false);
     }
-    if (onWayland && (TheWaylandConnectionIsClosed() || !WaylandCompositorAnswers()))
+    if (!onWayland) return {};
+    // A protocol error leaves the socket open until Qt's plugin ends the process.
+    if (QString error = WaylandConnectionErrorLine(WaylandSocket()); !error.isEmpty()) return error;
+    if (TheWaylandConnectionIsClosed() || !WaylandCompositorAnswers())
         return WaylandWentAwayLine(WaylandSocket(), false);
     return {};
 }
@@ -491,6 +495,7 @@ void DisplayWatch::PlatformStarted() {
     onX = platform == QLatin1String("xcb");
     onWayland = platform.startsWith(QLatin1String("wayland"));
     if (!onX) TakeDownNet();
+    if (onWayland) PassOnLibwaylandMessagesAsQtWarnings();
     if (xcb_connection_t* connection = onX ? toolkit::ProgramXConnection() : nullptr) {
         if (xcb_connection_has_error(connection) != 0)
             EndSaying(XDisplayWentAwayLine(XDisplay(), true));

@@ -3,6 +3,7 @@
 // and one line of its own that names the display, whatever state it is in.
 
 #include <QString>
+#include <QtGlobal>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "program_test.h"
 #include "session_bus.h"
 #include "wait_until.h"
+#include "wayland_proxy.h"
 #include "weston_session.h"
 #include "x_session.h"
 
@@ -69,6 +71,32 @@ TEST_P(WhenTheWaylandCompositorGoesAway, TheProgramEndsWithOneLine) {
 INSTANTIATE_TEST_SUITE_P(DisplayLoss, WhenTheWaylandCompositorGoesAway,
                          ::testing::ValuesIn(kProgramStates),
                          [](const auto& info) { return NameOf(info.param); });
+
+// A fatal protocol error reaches the program while its connection is still open:
+// Qt's Wayland plugin warns and ends the process itself, with status 255 from Qt 6.6
+// on, after libwayland has written a line of its own. The program reads the error
+// from the connection, through the native interface Qt has for it from Qt 6.5 on.
+TEST(WhenTheWaylandCompositorSendsAProtocolError, TheProgramEndsWithOneLine) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    GTEST_SKIP() << "built with Qt " QT_VERSION_STR
+                    ", which has no native interface for its Wayland connection";
+#endif
+    WestonSession weston;
+    WaylandProxy proxy(weston.RuntimeFolder(), weston.SocketName());
+    Command command = weston.ProgramCommand({AQUARIUM_PROGRAM});
+    command.Environment["WAYLAND_DISPLAY"] = proxy.SocketName();
+    ChildProcess program(command, weston.File(QStringLiteral("aquarium.out")),
+                         weston.File(QStringLiteral("aquarium.err")));
+    // A picture of the main window's is drawn once the event loop runs.
+    ASSERT_TRUE(weston.WaitForRequest(".set_title(\"Zembrula!!!\")", Desktop::kWindowBound))
+        << program.Errors() << weston.Logs();
+    ASSERT_TRUE(weston.WaitForRequest(".attach(wl_buffer@", Desktop::kWindowBound))
+        << program.Errors() << weston.Logs();
+    proxy.SendProtocolError(1, 1, "invalid method 9 (since 1 < 2) on wl_display@1");
+    ExpectEndsWithTheLine(program, "aquarium: the Wayland compositor \"" + proxy.SocketName() +
+                                       "\" ended the connection with protocol error 1 on "
+                                       "wl_display@1\n");
+}
 
 // On Wayland the X display DISPLAY names is not the program's, even where its
 // server has died: the program runs on, and a warning Qt gave during start-up (a

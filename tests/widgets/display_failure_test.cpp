@@ -71,6 +71,18 @@ TEST(DisplayLossLine, SaysWhetherItWasDuringStartUp) {
               "the Wayland compositor \"wayland-3\" went away during start-up");
 }
 
+// A protocol error is no compositor gone: its code, and the object where libwayland
+// still knows it.
+TEST(WaylandProtocolErrorLine, NamesTheCodeAndTheObject) {
+    EXPECT_EQ(
+        WaylandProtocolErrorLine(QStringLiteral("wayland-3"), QStringLiteral("xdg_surface"), 14, 3)
+            .toStdString(),
+        "the Wayland compositor \"wayland-3\" ended the connection with protocol error 3 on "
+        "xdg_surface@14");
+    EXPECT_EQ(WaylandProtocolErrorLine(QStringLiteral("wayland-3"), {}, 0, 0).toStdString(),
+              "the Wayland compositor \"wayland-3\" ended the connection with protocol error 0");
+}
+
 TEST(TooFewColoursLine, NamesTheDepthAndTheFewestTheProgramDrawsWith) {
     EXPECT_EQ(TooFewColoursLine(QStringLiteral(":7"), 8).toStdString(),
               "the X display \":7\" shows 8-bit colour; the program draws with 15-bit colour or "
