@@ -64,11 +64,13 @@ XClient::~XClient() {
 }
 
 void XClient::MoveTo(Point screen) {
+    ReadEvents();
     XTestFakeMotionEvent(display_, -1, screen.X, screen.Y, CurrentTime);
     XFlush(display_);
 }
 
 void XClient::Click(Point screen, unsigned button) {
+    ReadEvents();
     XTestFakeMotionEvent(display_, -1, screen.X, screen.Y, CurrentTime);
     XTestFakeButtonEvent(display_, button, True, CurrentTime);
     XTestFakeButtonEvent(display_, button, False, CurrentTime);
@@ -91,6 +93,7 @@ void XClient::UngrabPointer() {
 }
 
 void XClient::Key(const std::string& name, const std::string& modifiers, int repeats) {
+    ReadEvents();
     const KeyCode code = CodeOf(display_, name);
     const std::vector<KeyCode> held = ModifierCodes(display_, modifiers);
     for (const KeyCode modifier : held) XTestFakeKeyEvent(display_, modifier, True, CurrentTime);

@@ -23,7 +23,9 @@ public:
     XClient(const XClient&) = delete;
     XClient& operator=(const XClient&) = delete;
 
-    // Pointer and keys; each call is sent to the server at once.
+    // Pointer and keys; each call is sent to the server at once. What the server has
+    // sent is read first: a window is known by its title only while it exists, and
+    // the input may be what makes it go.
     void Click(Point screen, unsigned button = 1);
     void MoveTo(Point screen);
     // A key by its X name ("Return", "Tab", "F4"), with modifiers held ("alt", "shift",
