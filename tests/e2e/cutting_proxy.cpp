@@ -14,16 +14,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "socket_address.h"
+
 namespace e2e {
 namespace {
-
-sockaddr_un SocketAddress(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) throw std::runtime_error("too long: " + path);
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return address;
-}
 
 std::string XSocket(const std::string& display) {
     return "/tmp/.X11-unix/X" + display.substr(1, display.find('.') - 1);

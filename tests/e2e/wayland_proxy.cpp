@@ -15,6 +15,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "socket_address.h"
 #include "wait_until.h"
 
 namespace e2e {
@@ -22,14 +23,6 @@ namespace {
 
 // The most descriptors one message of a socket carries on Linux (SCM_MAX_FD).
 constexpr std::size_t kMostDescriptors = 253;
-
-sockaddr_un SocketAddress(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) throw std::runtime_error("too long: " + path);
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return address;
-}
 
 std::string UniqueSocketName() {
     static std::atomic<int> proxies{0};
