@@ -14,7 +14,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "socket_address.h"
+#include "unix_socket.h"
 
 namespace e2e {
 namespace {
@@ -54,11 +54,8 @@ CuttingProxy::CuttingProxy(const std::string& serverDisplay, std::size_t cutAfte
         display_ = ":" + n;
         break;
     }
-    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_un address = SocketAddress(socketPath_);
-    if (listener_ < 0 ||
-        ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 16) != 0 || ::pipe2(wake_, O_CLOEXEC) != 0) {
+    listener_ = ListenAt(socketPath_);
+    if (listener_ < 0 || ::pipe2(wake_, O_CLOEXEC) != 0) {
         const std::string error = std::strerror(errno);
         ::unlink(lockPath_.c_str());
         throw std::runtime_error("the proxy cannot listen at " + socketPath_ + ": " + error);

@@ -15,7 +15,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "socket_address.h"
+#include "unix_socket.h"
 #include "wait_until.h"
 
 namespace e2e {
@@ -127,11 +127,8 @@ WaylandProxy::WaylandProxy(const QString& runtimeFolder, const std::string& comp
     : socketName_(UniqueSocketName()),
       socketPath_(runtimeFolder.toStdString() + "/" + socketName_),
       compositorPath_(runtimeFolder.toStdString() + "/" + compositorSocket) {
-    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_un address = SocketAddress(socketPath_);
-    if (listener_ < 0 ||
-        ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 16) != 0 || ::pipe2(wake_, O_CLOEXEC) != 0) {
+    listener_ = ListenAt(socketPath_);
+    if (listener_ < 0 || ::pipe2(wake_, O_CLOEXEC) != 0) {
         throw std::runtime_error("the proxy cannot listen at " + socketPath_ + ": " +
                                  std::strerror(errno));
     }
